@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+// Request builders of the meter's protocol: direction, length, command, 0x00, payload, sum.
+QByteArray devTypeRequest();
+QByteArray devModelRequest();
+QByteArray devVersionRequest();
+QByteArray opmRecordCountRequest();
+QByteArray ponRecordCountRequest();
+QByteArray realTimeValueRequest();
+QByteArray opmRecordRequest(int index);
+QByteArray waveRecordRequest(int index);
+QByteArray ponRecordRequest(int index);
+QByteArray xgPonRecordRequest(int index);
+QByteArray setDateTimeRequest(int year, int month, int day, int hour, int minute, int second);
+
+// Low 8 bits of the sum of all bytes.
+uint8_t byteSum(const QByteArray &bytes);
+// prefix, value high byte, value low byte, byteSum of those six bytes.
+QByteArray appendWordAndSum(uint16_t value, const QByteArray &prefix);
+// Copies n bytes from src to dest in reverse order; returns n.
+int reverseBytes(void *dest, const void *src, int n);
