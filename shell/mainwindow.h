@@ -1,0 +1,127 @@
+#pragma once
+
+#include "parseresult.h"
+#include "uart.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QQueue>
+#include <QTimer>
+
+namespace Ui {
+class MainWindow;
+}
+
+class DevDatas;
+class Frame;
+class QPushButton;
+class UartWorker;
+class ValueCountFrame;
+
+// The program's one window: connects to the meter through the serial worker, enables the
+// tabs of the identified device type, and drives the record views and the chart.
+//
+// The slots are spread over several files by concern: mainwindow.cpp (construction,
+// connection, tabs), mainwindow_import.cpp, mainwindow_sampling.cpp, mainwindow_clock.cpp and
+// mainwindow_save.cpp.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+signals:
+    void connectDev();
+    void reinitDev();
+    void reconnectDev();
+    void request(QByteArray bytes, Frame *frame);
+
+private slots:
+    // Connection and tabs.
+    void devInited(Uart::PortInitState state);
+    void ReconnectRelsult(Uart::PortInitState status);
+    void uartClosed();
+    void closeConnect();
+    void on_connectBtn_clicked();
+    void on_opmBtn_clicked();
+    void on_multiWaveOpmBtn_clicked();
+    void on_partialOpmBtn_clicked();
+    void on_ponOpmBtn_clicked();
+    void on_xgPonBtn_clicked();
+    void on_fttxBtn_clicked();
+    void on_chartBtn_clicked();
+
+    // Record import.
+    void uartResponsed(ParseResult result);
+    void importDatas();
+    void importthisDatas();
+    void on_downloadBtn_clicked(bool checked);
+
+    // Real-time sampling.
+    void resumePauseDownloadRealTimeOpmValue(bool start, bool isPause);
+    void restartDownloadRealTimeOpmValue();
+    void stopDownloadRealTimeOpmValue();
+    void downloadRealTimeOpmValueTimes();
+    void dataclear();
+    void on_sampleIntervalCombo_currentIndexChanged(int index);
+    void on_sampleTimeCombo_currentIndexChanged(int index);
+
+    // Clock synchronisation and the menu.
+    void syncDateTime();
+    void reallytime();
+    void connectcmd();
+    void on_menuBtn_clicked(bool checked);
+    void setMenuButtonUnchecked();
+
+    // Saving.
+    void isSaveInfo();
+    void on_saveBtn_clicked();
+
+private:
+    void initUi();
+    void resetTabs();
+    void updateDateTimeLabel();
+    // Common body of the seven tab handlers; tab is 1..7.
+    void switchTab(int tab);
+
+    void stopImport();
+    bool checkSampleTime(int totalSeconds);
+    bool checkSampleInterval(float intervalSeconds);
+
+    // The one way out for every request: marks the frame as the worker's, remembers it in
+    // `outstanding` (answers come back in request order) and emits request().
+    void sendRequest(const QByteArray &bytes, Frame *frame);
+
+    Ui::MainWindow *ui;
+    UartWorker *worker;
+    DevDatas *devDatas;
+    // On the heap so that the destructor can hand them to the worker if a request still
+    // holds them (Frame::dispose).
+    ValueCountFrame *ponCountFrame;
+    ValueCountFrame *opmCountFrame;
+    QTimer sampleTimer;
+    QTimer clockTimer;
+    int currentTab;
+    unsigned int sampledMs;
+    unsigned int sampleIntervalMs;
+    unsigned int sampleTimeMs;
+    unsigned int elapsedMs;
+    Frame *syncFrame;
+    bool busy;
+    bool connected;
+    bool unsaved;
+    bool promptSuppressed;
+    bool resumeImport;
+    int lastIntervalIndex;
+    int lastTimeIndex;
+    int retryCount;
+    QList<QPushButton *> tabButtons;
+    // Frames whose request has been sent and whose answer has not reached uartResponsed yet,
+    // oldest first; uartResponsed takes the head.
+    QQueue<Frame *> outstanding;
+
+    // ---- Members added for import, sampling, clock and saving go below this line. ----
+};
