@@ -94,6 +94,10 @@ private:
     // The one way out for every request: marks the frame as the worker's, remembers it in
     // `outstanding` (answers come back in request order) and emits request().
     void sendRequest(const QByteArray &bytes, Frame *frame);
+    // Drops a frame the window owns and nulls the pointer: its entries in `outstanding` become
+    // null (so an answer still on its way is never matched to freed memory) and the frame goes
+    // through Frame::dispose, which leaves it to the worker while its exchange runs.
+    void disposeFrame(Frame *&frame);
 
     Ui::MainWindow *ui;
     UartWorker *worker;
@@ -120,7 +124,8 @@ private:
     int retryCount;
     QList<QPushButton *> tabButtons;
     // Frames whose request has been sent and whose answer has not reached uartResponsed yet,
-    // oldest first; uartResponsed takes the head.
+    // oldest first; uartResponsed takes the head. An entry is null when the window dropped
+    // that frame before the answer came (disposeFrame); entries are compared, never used.
     QQueue<Frame *> outstanding;
 
     // ---- Members added for import, sampling, clock and saving go below this line. ----
