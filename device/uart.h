@@ -1,0 +1,55 @@
+#pragma once
+
+#include "parseresult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+class Frame;
+class QSerialPort;
+
+// The serial link to the meter: finds the meter among the serial ports, opens and reopens its
+// port, identifies it, tells whether the port is still there and runs one request/answer
+// exchange with bounded waits and re-sends.
+//
+// Every function runs in the worker thread (UartWorker), which owns every port object. The
+// Connect dialog reads `portNames` and writes `portName` and `baudRate` in the GUI thread, but
+// only while the worker waits for the opening by name, so the state needs no lock.
+namespace Uart {
+
+enum PortInitState {
+    Connected = 0,     // port open and the meter answered type, model and version with data
+    Failed = 1,        // no answering port, the port did not open, or the identification failed
+    SeveralDevices = 2 // only from a scan: more than one port answered the device-type request
+};
+
+extern QSerialPort *port;                  // the current port, owned
+extern QList<QSerialPort *> candidatePorts; // ports whose meter answered the last scan, closed
+extern QStringList portNames;              // their names, in listing order
+extern QString portName;                   // the port chosen in the Connect dialog
+extern int baudRate;                       // the rate chosen there; 9600 at each new connection
+
+// Registers PortInitState as "Uart::PortInitState" and ParseResult as "ParseResult" so that
+// both can travel through queued connections. Idempotent.
+void registerMetaTypes();
+
+PortInitState init(bool reuse);
+PortInitState scanPorts();
+PortInitState openNamedPort();
+PortInitState reopenPort();
+ParseResult identifyDevice();
+bool isPortPresent();
+void closePort(bool destroy);
+ParseResult exchange(const QByteArray &request, Frame *frame);
+
+// The ports a scan tries and an opening by name looks through, in order: the ports the system
+// lists, then every existing device path named in FOTAVIX_EXTRA_PORTS (colon-separated). The
+// system never lists pseudo-terminals, which is how the virtual meter and the tests appear.
+QStringList listedPortNames();
+
+} // namespace Uart
+
+Q_DECLARE_METATYPE(Uart::PortInitState)

@@ -1,0 +1,202 @@
+#include "uartworker.h"
+
+#include "frame.h"
+
+#include <QDebug>
+#include <QThread>
+
+namespace {
+constexpr int WatchdogPeriodMs = 120;
+constexpr int DestroyDelayMs = 10;
+// Ticks that queued up while an exchange blocked the worker are answered by one check.
+constexpr int MinCheckSpacingMs = WatchdogPeriodMs / 2;
+} // namespace
+
+UartWorker *UartWorker::instance()
+{
+    static UartWorker *const worker = [] {
+        Uart::registerMetaTypes();
+        auto *created = new UartWorker;
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("UartWorker"));
+        created->moveToThread(thread); // the timer has no parent and stays behind
+        connect(thread, &QThread::finished, created, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+        return created;
+    }();
+    return worker;
+}
+
+UartWorker::UartWorker()
+{
+    timer.start(WatchdogPeriodMs);
+}
+
+bool UartWorker::isPortPresent() const
+{
+    return present.load();
+}
+
+bool UartWorker::isConnected() const
+{
+    return connected.load();
+}
+
+void UartWorker::initUart()
+{
+    qDebug() << "initUart";
+    ++session;
+    finishOpening(Uart::init(false), &UartWorker::uartInited);
+}
+
+void UartWorker::initUartOutPoint()
+{
+    qDebug() << "point connectted";
+    ++session;
+    finishOpening(Uart::openNamedPort(), &UartWorker::uartInited);
+}
+
+void UartWorker::reinitUart()
+{
+    qDebug() << "  point break! reconnect it!";
+    ++session;
+    finishOpening(Uart::init(true), &UartWorker::ReconnectResult);
+}
+
+void UartWorker::finishOpening(Uart::PortInitState state, void (UartWorker::*report)(Uart::PortInitState))
+{
+    const bool opened = state == Uart::Connected;
+    present = opened;
+    if (opened)
+        connected = true;
+    // Reported before the watchdog is attached, so that a loss found by its first check
+    // reaches the window after the connection, never before.
+    emit(this->*report)(state);
+    if (opened)
+        attachPort();
+}
+
+void UartWorker::attachPort()
+{
+    loggedErrors.clear();
+    // Unique: a reopening keeps the port object and with it the error connection.
+    connect(Uart::port, &QSerialPort::errorOccurred, this, &UartWorker::uartErrorOccurred,
+            Qt::UniqueConnection);
+    connect(&timer, &QTimer::timeout, this, &UartWorker::checkPort, Qt::UniqueConnection);
+    watching = true;
+}
+
+void UartWorker::detachPortErrors()
+{
+    if (Uart::port)
+        disconnect(Uart::port, &QSerialPort::errorOccurred, this, &UartWorker::uartErrorOccurred);
+}
+
+void UartWorker::detachWatchdog()
+{
+    watching = false;
+    present = false;
+    disconnect(&timer, &QTimer::timeout, this, &UartWorker::checkPort);
+}
+
+void UartWorker::request(QByteArray bytes, Frame *frame)
+{
+    const ParseResult r = frame ? Uart::exchange(bytes, frame) : Incomplete;
+    // The frame goes back to its owner before the answer is announced.
+    Frame::exchangeDone(frame);
+    emit responsed(r);
+}
+
+void UartWorker::uartErrorOccurred(QSerialPort::SerialPortError error)
+{
+    if (!loggedErrors.contains(error)) {
+        loggedErrors.insert(error);
+        qDebug() << "uartErrorOccurred :" << error
+                 << (Uart::port ? Uart::port->objectName() : QString())
+                 << (Uart::port && Uart::port->isOpen()) << Uart::isPortPresent();
+    }
+    // A port whose far end vanished reports a read error over and over, as fast as the event
+    // loop turns, until it is closed. Closing it once it is known to be gone stops that; the
+    // watchdog still reports the loss.
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && !settlePending) {
+        settlePending = true;
+        QMetaObject::invokeMethod(this, &UartWorker::settleReadFailure, Qt::QueuedConnection);
+    }
+}
+
+void UartWorker::settleReadFailure()
+{
+    settlePending = false;
+    if (Uart::port && Uart::port->isOpen() && !Uart::isPortPresent()) {
+        Uart::closePort(false);
+        present = false;
+    }
+}
+
+void UartWorker::checkPort()
+{
+    if (!watching)
+        return; // a tick queued before the check was detached
+    if (lastCheck.isValid() && lastCheck.elapsed() < MinCheckSpacingMs)
+        return;
+    lastCheck.start();
+    const bool here = Uart::isPortPresent();
+    present = here;
+    if (here || !watching.exchange(false))
+        return;
+    detachWatchdog();
+    detachPortErrors();
+    connected = false;
+    emit uartClosed();
+    scheduleDestroy();
+}
+
+void UartWorker::scheduleDestroy()
+{
+    const quint64 forSession = session;
+    QTimer::singleShot(DestroyDelayMs, this, [this, forSession] { destroyPort(forSession); });
+}
+
+void UartWorker::destroyPort(quint64 forSession)
+{
+    // An opening since the loss has replaced or reopened the port: that one stays.
+    if (forSession == session)
+        Uart::closePort(true);
+}
+
+void UartWorker::closeUart()
+{
+    qDebug() << "closeUart";
+    detachWatchdog();
+    connected = false;
+    emit uartClosed();
+    runInWorkerThread([this] {
+        detachWatchdog(); // again: an opening queued before the close may have attached it
+        detachPortErrors();
+        // That opening also reported a connection after the window was told of the close.
+        if (connected.exchange(false))
+            emit uartClosed();
+        scheduleDestroy();
+    });
+}
+
+void UartWorker::releasePort(bool flag)
+{
+    connected = flag;
+    detachWatchdog();
+    runInWorkerThread([this, flag] {
+        detachWatchdog();
+        detachPortErrors();
+        Uart::closePort(true);
+        connected = flag;
+    });
+}
+
+void UartWorker::runInWorkerThread(std::function<void()> job)
+{
+    if (QThread::currentThread() == thread())
+        job();
+    else
+        QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+}
