@@ -39,7 +39,7 @@ void TestOpmXlsx::rows_data()
                               identityCells("3") + opmWaveCells("z")};
     QTest::newRow("no entries leaves D to H empty")
         << QList<OpmItemData>{singleWave("4", {}), singleWave("5", {"q"})}
-        << QList<QStringList>{identityCells("4") + QStringList{"", "", "", "", ""},
+        << QList<QStringList>{identityCells("4") + blanks(5),
                               identityCells("5") + opmWaveCells("q")};
 }
 
@@ -66,4 +66,4 @@ void TestOpmXlsx::rows()
 }
 
 QTEST_GUILESS_MAIN(TestOpmXlsx)
-#include "tst_opmxlsx.moc"
+#include "test_opmxlsx.moc"

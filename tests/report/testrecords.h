@@ -60,3 +60,12 @@ inline const QString Green = QStringLiteral("00C800");
 inline const QString Red = QStringLiteral("C80000");
 inline const QString Yellow = QStringLiteral("C8C800");
 inline const QString White = QStringLiteral("FFFFFF");
+
+// The texts of count empty cells.
+inline QStringList blanks(int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QString();
+    return texts;
+}
