@@ -16,7 +16,8 @@ DevTypeFrame::~DevTypeFrame() = default;
 
 void DevTypeFrame::parseData()
 {
-    qDebug() << "dev data " << payload.toHex(' ');
+    // One plain line ("dev data 05 01 00 ff"), without the quotes qDebug puts around byte arrays.
+    qDebug().noquote().nospace() << "dev data " << payload.toHex(' ');
     PayloadReader in(payload);
     devDatas->typeCode = in.s8();
     devDatas->opmMode = in.s8();
