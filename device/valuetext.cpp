@@ -12,7 +12,10 @@ QString formatPower(float value, int opmMode)
     const double q = value > 0 ? p + 0.5 : p - 0.5;
     if (std::trunc(q) == 0.0)
         return QStringLiteral("0.00");
-    return QString::number(static_cast<double>(value), 'f', 2);
+    // The hundredths above round in single precision, the text from the exact value: -0.005f is
+    // -0.00499999988 and would still print as "-0.00".
+    const QString text = QString::number(static_cast<double>(value), 'f', 2);
+    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
 QString formatLinearPower(float value)
