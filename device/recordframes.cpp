@@ -6,11 +6,33 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QLocale>
 #include <QTime>
 
 namespace {
 
 constexpr int EntrySize = 18;
+
+// The meter's date-time as "yy/MM/dd HH:mm", or "---" when it names no real local time.
+QString timeText(PayloadReader &in)
+{
+    const int year = in.u16();
+    const int month = in.u8();
+    const int day = in.u8();
+    const int hour = in.u8();
+    const int minute = in.u8();
+    const int second = in.u8();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    // Checked separately: QDateTime quietly turns an invalid time of day (hour 24) into midnight.
+    if (!date.isValid() || !time.isValid())
+        return QStringLiteral("---");
+    const QDateTime dateTime(date, time, Qt::LocalTime);
+    if (!dateTime.isValid())
+        return QStringLiteral("---");
+    // The C locale keeps the digits ASCII whatever the system locale is.
+    return QLocale::c().toString(dateTime, QStringLiteral("yy/MM/dd HH:mm"));
+}
 
 // Record header: name, date-time, number. Returns the number of whole entries that follow.
 template <typename Record>
@@ -18,14 +40,7 @@ int readHeader(PayloadReader &in, Record &record)
 {
     const int nameLength = in.s8();
     record.name = nameLength < 1 ? QStringLiteral("---") : in.text(nameLength);
-    const int year = in.u16();
-    const int month = in.u8();
-    const int day = in.u8();
-    const int hour = in.u8();
-    const int minute = in.u8();
-    const int second = in.u8();
-    const QDateTime time(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
-    record.time = time.isValid() ? time.toString(QStringLiteral("yy/MM/dd HH:mm")) : QStringLiteral("---");
+    record.time = timeText(in);
     record.number = QString::number(in.u16());
     return in.remaining() / EntrySize;
 }
@@ -101,13 +116,13 @@ void PartialOpmValueFrame::parseData()
 
     partial.first.wavelength = QString::number(in.u16());
     partial.firstState = passState(header[3] & 0x0F);
-    qDebug() << "passstatus1 " << partial.firstState + 1;
+    qDebug().nospace() << "passstatus1  " << partial.firstState + 1;
     readOpmEntryBody(in, partial.first);
 
     if (partial.waveCount == 2) {
         qDebug() << "passstatus2";
         partial.secondState = passState((header[3] & 0xF0) >> 4);
-        qDebug() << "passstatus2 " << partial.secondState + 1;
+        qDebug().nospace() << "passstatus2  " << partial.secondState + 1;
         partial.second = readOpmEntry(in);
     }
     record.partialWaves.append(partial);
