@@ -129,4 +129,44 @@ private:
     QQueue<Frame *> outstanding;
 
     // ---- Members added for import, sampling, clock and saving go below this line. ----
+
+    // One request on the line at a time. Every sender of the import, the sampling run and the
+    // clock synchronisation goes through sendOrWait(): it sends at once when nothing is out and
+    // nobody waits before it, otherwise it waits (once) until the answers have drained. So a
+    // frame is reset or handed on only while the worker holds none, and `awaited` names what
+    // the one outstanding request is for; an answer that no longer matches it (the import was
+    // stopped, the run paused or cleared) is consumed without effect.
+    enum class Sender { None, Count, Record, Sample, Sync };
+    void sendOrWait(Sender sender);
+    // Sends waiting requests as far as the line allows; runs after every answer.
+    void serveWaiting();
+    // Builds and sends the sender's request if it is still due; false when it is not.
+    bool sendNow(Sender sender);
+    bool lineFree() const { return outstanding.isEmpty() && waiting.isEmpty(); }
+    // Answers to these senders' requests no longer count, and their waiting sends are dropped.
+    void abandon(std::initializer_list<Sender> senders);
+    void handleAnswer(Sender sender, ParseResult result, QString *message);
+    void takeDataAnswer(Sender sender);
+
+    // Interval, time, timer and progress bar of a starting or restarting sampling run.
+    void startRun();
+
+    // The next step of the clock synchronisation, if it is due.
+    void continueSync();
+
+    void chooseFolderAndExport();
+
+    Sender awaited = Sender::None;
+    Frame *awaitedFrame = nullptr;
+    QList<Sender> waiting;
+
+    // The clock synchronisation sends one request at a time: the three identification
+    // requests, then the set-clock request once its 500 ms have passed (clockDue).
+    enum class SyncStep { Done, Type, Model, Version, Clock };
+    SyncStep nextSync = SyncStep::Done;
+    bool clockDue = false;
+    unsigned syncRound = 0;
+
+    // Test access to the window's state (tests/shellflows).
+    friend class ShellFlowProbe;
 };

@@ -1,0 +1,65 @@
+// Saving: the save button and the save-first prompt.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "messagedialog.h"
+#include "savefolder.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace SaveFolder {
+
+std::function<QString()> chooser;
+
+QString choose()
+{
+    if (chooser)
+        return chooser();
+    return QFileDialog::getExistingDirectory(nullptr, QCoreApplication::translate("MainWindow", "Save file"),
+                                             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+} // namespace SaveFolder
+
+void MainWindow::on_saveBtn_clicked()
+{
+    if (busy)
+        return;
+    chooseFolderAndExport();
+}
+
+void MainWindow::isSaveInfo()
+{
+    if (unsaved) {
+        promptSuppressed = MessageDialog::noLongerPrompt;
+        if (promptSuppressed) {
+            qDebug() << "show out!";
+        } else if (MessageDialog::questionWithCheck(
+                       tr("Data has not been saved.\nDo you want to save the data first?"), true)
+                       == 1
+                   && !busy) {
+            chooseFolderAndExport();
+        }
+    }
+    unsaved = false;
+}
+
+void MainWindow::chooseFolderAndExport()
+{
+    const QString dir = SaveFolder::choose();
+    if (dir.isEmpty())
+        return;
+    switch (currentTab) {
+    case 1: ui->opmTable->exportReport(dir); break;
+    case 3: ui->PartialOpmWaveTable->exportReport(dir); break;
+    case 4: ui->ponOpmTable->exportReport(dir); break;
+    case 5: ui->xGPonTable->exportReport(dir); break;
+    case 7: ui->chart->exportReport(dir); break;
+    default: break; // the multi-wave and FTTx tabs have no report
+    }
+    unsaved = false;
+}
