@@ -15,8 +15,9 @@ fi
 build=${FOTAVIX_FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${FOTAVIX_FUZZ_SECONDS:-60}
 
+# Warnings are enforced by the main (gcc) build; a clang-only warning must not stop the fuzzing.
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFOTAVIX_FUZZ=ON -DFOTAVIX_BENCH=OFF >/dev/null
+  -DFOTAVIX_FUZZ=ON -DFOTAVIX_BENCH=OFF -DFOTAVIX_WERROR=OFF >/dev/null
 cmake --build "$build" --target fuzz_frames
 
 # The fuzzer adds what it finds to the corpus: work on a copy, keep the committed seeds as they are.
