@@ -1,0 +1,790 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>ChartForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Wavelength:</source>
+        <translation>波长：</translation>
+    </message>
+    <message>
+        <source>nm</source>
+        <translation>nm</translation>
+    </message>
+    <message>
+        <source>Power:</source>
+        <translation>功率：</translation>
+    </message>
+    <message>
+        <source>dBm</source>
+        <translation>dBm</translation>
+    </message>
+    <message>
+        <source>Freqency:</source>
+        <translation>频率：</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Save Fail,No Data!</source>
+        <translation>保存失败，没有数据！</translation>
+    </message>
+    <message>
+        <source>Report exported</source>
+        <translation>报表已导出</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>报表导出失败</translation>
+    </message>
+    <message>
+        <source>Whether to clear existing datas?</source>
+        <translation>是否清除现有数据？</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>功率</translation>
+    </message>
+    <message>
+        <source>Wav.l.</source>
+        <translation>波长</translation>
+    </message>
+    <message>
+        <source>Freq.</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>连接设备</translation>
+    </message>
+</context>
+<context>
+    <name>DialogTitleBar</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>DoubleExcelItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>-80.00</source>
+        <translation>-80.00</translation>
+    </message>
+    <message>
+        <source>dBm</source>
+        <translation>dBm</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Application needs to be restarted to apply the language change.
+Restart it now?</source>
+        <translation>需要重新启动程序才能应用新的语言。
+现在重新启动吗？</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Fotavix</source>
+        <translation>Fotavix</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Sampling rate</source>
+        <translation>采样间隔</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Sampling time</source>
+        <translation>采样时长</translation>
+    </message>
+    <message>
+        <source>OPM</source>
+        <translation>光功率计</translation>
+    </message>
+    <message>
+        <source>MultiWave OPM</source>
+        <translation>多波长光功率</translation>
+    </message>
+    <message>
+        <source>PartialWave OPM</source>
+        <translation>分波长光功率</translation>
+    </message>
+    <message>
+        <source>PON OPM</source>
+        <translation>PON 光功率</translation>
+    </message>
+    <message>
+        <source>XG-PON</source>
+        <translation>XG-PON</translation>
+    </message>
+    <message>
+        <source>Real-time curve</source>
+        <translation>实时曲线</translation>
+    </message>
+    <message>
+        <source>2020/8/17 13:20</source>
+        <translation>2020/8/17 13:20</translation>
+    </message>
+    <message>
+        <source>0s</source>
+        <translation>0s</translation>
+    </message>
+    <message>
+        <source>Failed to connect device</source>
+        <translation>设备连接失败</translation>
+    </message>
+    <message>
+        <source>Can not switch tab when it&apos;s importing datas</source>
+        <translation>正在导入数据，不能切换标签页</translation>
+    </message>
+    <message>
+        <source>Whether to stop importing datas?</source>
+        <translation>是否停止导入数据？</translation>
+    </message>
+    <message>
+        <source>Time has been synchronized</source>
+        <translation>时间已同步</translation>
+    </message>
+    <message>
+        <source>Device has no RTC</source>
+        <translation>设备没有实时时钟</translation>
+    </message>
+    <message>
+        <source>Sample count can not greater than 65535</source>
+        <translation>采样点数不能超过 65535</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Data has not been saved.
+Do you want to save the data first?</source>
+        <translation>数据尚未保存。
+是否先保存数据？</translation>
+    </message>
+</context>
+<context>
+    <name>MenuWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>连接设备</translation>
+    </message>
+    <message>
+        <source>Synchronize time</source>
+        <translation>同步时间</translation>
+    </message>
+    <message>
+        <source>Operational instruction</source>
+        <translation>操作说明</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>No longer prompt</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>MultiWaveOpmForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>MultiWaveOpmItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>序号：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>Wav.l.(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power:</source>
+        <translation>功率：</translation>
+    </message>
+    <message>
+        <source>Freq.(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+    <message>
+        <source>REF(dBm)</source>
+        <translation>REF(dBm)</translation>
+    </message>
+</context>
+<context>
+    <name>OpmForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Wav.l.(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(lg)</source>
+        <translation>功率(对数)</translation>
+    </message>
+    <message>
+        <source>REF(dBm)</source>
+        <translation>REF(dBm)</translation>
+    </message>
+    <message>
+        <source>Power(W)</source>
+        <translation>功率(W)</translation>
+    </message>
+    <message>
+        <source>Freq.(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+    <message>
+        <source>Save Fail,No Data!</source>
+        <translation>保存失败，没有数据！</translation>
+    </message>
+    <message>
+        <source>Report exported</source>
+        <translation>报表已导出</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>报表导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>OpmXlsx</name>
+    <message>
+        <source>OPM single wave datas</source>
+        <translation>光功率计单波长数据</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>Wavelength(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(lg)</source>
+        <translation>功率(对数)</translation>
+    </message>
+    <message>
+        <source>Power(W)</source>
+        <translation>功率(W)</translation>
+    </message>
+    <message>
+        <source>Freqency(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+</context>
+<context>
+    <name>PageWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>PartialOpmForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Wav.l.(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(lg)</source>
+        <translation>功率(对数)</translation>
+    </message>
+    <message>
+        <source>REF(dBm)</source>
+        <translation>REF(dBm)</translation>
+    </message>
+    <message>
+        <source>Power(W)</source>
+        <translation>功率(W)</translation>
+    </message>
+    <message>
+        <source>Freq.(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+    <message>
+        <source>Save Fail,No Data!</source>
+        <translation>保存失败，没有数据！</translation>
+    </message>
+    <message>
+        <source>Report exported</source>
+        <translation>报表已导出</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>报表导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>PartialOpmXlsx</name>
+    <message>
+        <source>OPM single wave datas</source>
+        <translation>光功率计单波长数据</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>Wavelength(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(lg)</source>
+        <translation>功率(对数)</translation>
+    </message>
+    <message>
+        <source>Power(W)</source>
+        <translation>功率(W)</translation>
+    </message>
+    <message>
+        <source>Freqency(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+</context>
+<context>
+    <name>PartialopmWave</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>PonOpmForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>ONT(1310nm)</source>
+        <translation>ONT(1310nm)</translation>
+    </message>
+    <message>
+        <source>OLT(1490nm)</source>
+        <translation>OLT(1490nm)</translation>
+    </message>
+    <message>
+        <source>VDO(1550nm)</source>
+        <translation>VDO(1550nm)</translation>
+    </message>
+    <message>
+        <source>Save Fail,No Data!</source>
+        <translation>保存失败，没有数据！</translation>
+    </message>
+    <message>
+        <source>Report exported</source>
+        <translation>报表已导出</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>报表导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>PonSingleWaveItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>PonXlsx</name>
+    <message>
+        <source>PON OPM datas</source>
+        <translation>PON 光功率数据</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>ONT power(1310nm)</source>
+        <translation>ONT 功率(1310nm)</translation>
+    </message>
+    <message>
+        <source>ONT power unit</source>
+        <translation>ONT 功率单位</translation>
+    </message>
+    <message>
+        <source>OLT power(1490nm)</source>
+        <translation>OLT 功率(1490nm)</translation>
+    </message>
+    <message>
+        <source>OLT power unit</source>
+        <translation>OLT 功率单位</translation>
+    </message>
+    <message>
+        <source>VDO power(1550nm)</source>
+        <translation>VDO 功率(1550nm)</translation>
+    </message>
+    <message>
+        <source>VDO power unit</source>
+        <translation>VDO 功率单位</translation>
+    </message>
+</context>
+<context>
+    <name>PowerItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>-80.00</source>
+        <translation>-80.00</translation>
+    </message>
+    <message>
+        <source>dBm</source>
+        <translation>dBm</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeXlsx</name>
+    <message>
+        <source>OPM real-time values</source>
+        <translation>光功率计实时数据</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Wavelength(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(dBm)</source>
+        <translation>功率(dBm)</translation>
+    </message>
+    <message>
+        <source>Freqency(Hz)</source>
+        <translation>频率(Hz)</translation>
+    </message>
+</context>
+<context>
+    <name>SetTimeDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Set time</source>
+        <translation>设置时间</translation>
+    </message>
+</context>
+<context>
+    <name>XGPonForm</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Save Fail,No Data!</source>
+        <translation>保存失败，没有数据！</translation>
+    </message>
+    <message>
+        <source>Report exported</source>
+        <translation>报表已导出</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>报表导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>XGPonItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>序号：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>Wav.l.(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power value:</source>
+        <translation>功率值：</translation>
+    </message>
+    <message>
+        <source>REF(dBm)</source>
+        <translation>REF(dBm)</translation>
+    </message>
+</context>
+<context>
+    <name>XGPonXlsx</name>
+    <message>
+        <source>XG-PON datas</source>
+        <translation>XG-PON 数据</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>Wavelength(nm)</source>
+        <translation>波长(nm)</translation>
+    </message>
+    <message>
+        <source>Power(lg)</source>
+        <translation>功率(对数)</translation>
+    </message>
+    <message>
+        <source>Power(W)</source>
+        <translation>功率(W)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,13 @@
+#include "startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    {
+        QApplication app(argc, argv);
+        Startup::setUpApplication();
+        Startup::runRestartLoop();
+    }
+    return 0;
+}
