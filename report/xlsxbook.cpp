@@ -2,18 +2,21 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// Excel's own limits on a cell text and a sheet name, in characters.
+// Excel's own limits on a cell text and a sheet name, in UTF-16 units as Excel counts them.
 constexpr int MaxCellChars = 32767;
 constexpr int MaxSheetNameChars = LXW_SHEETNAME_MAX;
 
@@ -67,7 +70,7 @@ QByteArray cellText(const QString &text)
             QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const bool escape = !pair && needsEscape(u);
         const bool literal = !escape && looksEscaped(text, i);
-        const int width = escape || literal ? 7 : 1;
+        const int width = escape || literal ? 7 : (pair ? 2 : 1);
         if (chars + width > MaxCellChars)
             break;
         chars += width;
@@ -118,6 +121,45 @@ bool syncToDisk(const QString &path)
     return ::close(fd) == 0 && synced;
 }
 
+// When closing fails half-way (a full disk), the library leaves its scratch files open. They
+// are unlinked already, so their space in the report folder would stay taken until the
+// program ends; what is still open there now is theirs, as nothing else opens files there.
+void closeLeftScratchFiles(const QByteArray &scratchDir)
+{
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    const QByteArray prefix = scratchDir + '/';
+    const QByteArray unlinked(" (deleted)");
+    QList<int> leftOpen;
+    while (const dirent *entry = ::readdir(fds)) {
+        bool isNumber = false;
+        const int fd = QByteArray(entry->d_name).toInt(&isNumber);
+        if (!isNumber || fd == ::dirfd(fds))
+            continue;
+        char target[PATH_MAX];
+        const ssize_t size = ::readlinkat(::dirfd(fds), entry->d_name, target, sizeof target);
+        if (size <= 0)
+            continue;
+        const QByteArray link(target, int(size));
+        if (link.startsWith(prefix) && link.endsWith(unlinked)
+            && !link.mid(prefix.size()).contains('/'))
+            leftOpen << fd;
+    }
+    ::closedir(fds);
+    for (int fd : leftOpen)
+        ::close(fd);
+}
+
+// Closing writes the file and frees the workbook, whatever the outcome.
+lxw_error closeWorkbook(lxw_workbook *workbook, const QByteArray &scratchDir)
+{
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR)
+        closeLeftScratchFiles(scratchDir);
+    return closed;
+}
+
 } // namespace
 
 void XlsxBook::WorkbookCloser::operator()(lxw_workbook *workbook) const
@@ -125,7 +167,7 @@ void XlsxBook::WorkbookCloser::operator()(lxw_workbook *workbook) const
     // Discarding with lxw_workbook_free would leave the row scratch file open (and its disk
     // space taken) until the program ends; closing releases it. What closing writes goes to
     // the hidden name, which the owner removes right after.
-    workbook_close(workbook);
+    closeWorkbook(workbook, scratchDir);
 }
 
 XlsxBook::XlsxBook(const QString &dirPath, const QString &sheetTitle)
@@ -138,11 +180,12 @@ XlsxBook::XlsxBook(const QString &dirPath, const QString &sheetTitle)
     // Rows go straight to a scratch file instead of memory. The scratch files live in the
     // target folder, so a full disk there shows as a failed save instead of a silently
     // truncated sheet; the library unlinks them as soon as they are created.
-    m_tmpDir = QFile::encodeName(dirPath);
+    m_tmpDir = QFile::encodeName(QFileInfo(dirPath).canonicalFilePath());
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tmpDir.data();
-    m_workbook.reset(workbook_new_opt(QFile::encodeName(m_tempPath).constData(), &options));
+    m_workbook = {workbook_new_opt(QFile::encodeName(m_tempPath).constData(), &options),
+                  WorkbookCloser{m_tmpDir}};
     if (m_workbook)
         m_sheet = workbook_add_worksheet(m_workbook.get(), sheetName(sheetTitle).constData());
     if (m_sheet)
@@ -263,8 +306,7 @@ bool XlsxBook::save(const QString &suffix)
         return false;
     const QString fileName = m_dirPath + QLatin1Char('/')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")) + suffix;
-    // Closing writes the file and frees the workbook whatever the outcome.
-    const lxw_error closed = workbook_close(m_workbook.release());
+    const lxw_error closed = closeWorkbook(m_workbook.release(), m_tmpDir);
     m_sheet = nullptr;
     if (closed != LXW_NO_ERROR || !syncToDisk(m_tempPath))
         return false;

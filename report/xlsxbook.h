@@ -46,6 +46,7 @@ public:
 private:
     struct WorkbookCloser
     {
+        QByteArray scratchDir;
         void operator()(lxw_workbook *workbook) const;
     };
 

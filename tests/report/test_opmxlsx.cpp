@@ -52,9 +52,7 @@ void TestOpmXlsx::rows()
 
     const Sheet sheet = Sheet::read(onlyReport(dir.path(), "-Single.xlsx"));
     QCOMPARE(sheet.sheetNames, QStringList{"OPM single wave datas"});
-    QCOMPARE(sheet.rowTexts(1, 1, 8),
-             (QStringList{"No.", "Name", "Date time", "Wavelength(nm)", "Power(lg)", "REF(dBm)",
-                          "Power(W)", "Freqency(Hz)"}));
+    QCOMPARE(sheet.rowTexts(1, 1, 8), SingleWaveHeader);
     QCOMPARE(sheet.maxRow, 1 + rows.size());
     QCOMPARE(sheet.maxColumn, 8);
     for (int i = 0; i < rows.size(); ++i)

@@ -82,9 +82,7 @@ void TestPartialOpmXlsx::rows()
 
     const Sheet sheet = Sheet::read(onlyReport(dir.path(), "-Single.xlsx"));
     QCOMPARE(sheet.sheetNames, QStringList{"OPM single wave datas"});
-    QCOMPARE(sheet.rowTexts(1, 1, 8),
-             (QStringList{"No.", "Name", "Date time", "Wavelength(nm)", "Power(lg)", "REF(dBm)",
-                          "Power(W)", "Freqency(Hz)"}));
+    QCOMPARE(sheet.rowTexts(1, 1, 8), SingleWaveHeader);
     QCOMPARE(sheet.maxRow, maxRow);
     QCOMPARE(sheet.merges, merges);
     QList<int> written{1};

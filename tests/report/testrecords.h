@@ -55,6 +55,10 @@ inline PonWaveValue ponWave(int kind, const QString &tag, int state, bool showDb
     return wave;
 }
 
+// The header row shared by the single-wave and partial-wave sheets.
+inline const QStringList SingleWaveHeader{"No.", "Name", "Date time", "Wavelength(nm)", "Power(lg)",
+                                          "REF(dBm)", "Power(W)", "Freqency(Hz)"};
+
 // Fill colours of the pass states as the reports show them.
 inline const QString Green = QStringLiteral("00C800");
 inline const QString Red = QStringLiteral("C80000");
