@@ -1,0 +1,352 @@
+// The serial link against virtual meters on pseudo-terminals, driven from the test thread.
+
+#include "devdatas.h"
+#include "frame.h"
+#include "protocol.h"
+#include "recordframes.h"
+#include "serialfixture.h"
+#include "uart.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(MeterFault)
+
+class UartTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void scan_data();
+    void scan();
+    void openNamedPort_data();
+    void openNamedPort();
+    void reopenKeepsThePortObject();
+    void exchange_data();
+    void exchange();
+    void silentMeterGetsTwoResends();
+    void vanishDuringExchange_data();
+    void vanishDuringExchange();
+    void exchangeWithoutOpenPort();
+    void presence();
+
+private:
+    // Opens the meter `name` through the Connect dialog's road (name, rate, openNamedPort).
+    void connectTo(const QString &name, int rate = 9600);
+    QList<int> commandsReceived(const VirtualMeter *meter) const;
+
+    std::unique_ptr<SerialFixture> fixture;
+};
+
+namespace {
+
+MeterScenario withRecordFault(const MeterFault &fault)
+{
+    MeterScenario scenario;
+    MeterRecord record;
+    record.name = QStringLiteral("R1");
+    record.number = 1;
+    record.waves.append(MeterWave());
+    scenario.recordSet(RecordKind::Opm).items.append(record);
+    scenario.faults.append(fault);
+    return scenario;
+}
+
+MeterFault onFirstRecord()
+{
+    MeterFault fault;
+    fault.record = 1;
+    return fault;
+}
+
+} // namespace
+
+void UartTest::init()
+{
+    fixture = std::make_unique<SerialFixture>();
+    DevDatas::instance()->devType.clear();
+}
+
+void UartTest::cleanup()
+{
+    Uart::closePort(true);
+    qDeleteAll(Uart::candidatePorts);
+    Uart::candidatePorts.clear();
+    Uart::portNames.clear();
+    Uart::portName.clear();
+    Uart::baudRate = 9600;
+    fixture.reset();
+}
+
+void UartTest::connectTo(const QString &name, int rate)
+{
+    Uart::portName = fixture->pathOf(name);
+    Uart::baudRate = rate;
+    QCOMPARE(Uart::openNamedPort(), Uart::Connected);
+}
+
+QList<int> UartTest::commandsReceived(const VirtualMeter *meter) const
+{
+    QList<int> commands;
+    for (const MeterRequest &r : meter->requests())
+        commands.append(r.command);
+    return commands;
+}
+
+void UartTest::scan_data()
+{
+    // Meters in listing order: "name" answers, "name!" never answers.
+    QTest::addColumn<QStringList>("meters");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("no port") << QStringList() << int(Uart::Failed) << QStringList() << QString();
+    QTest::newRow("two answer") << QStringList{"a", "b"} << int(Uart::SeveralDevices)
+                                << QStringList{"a", "b"} << QString();
+    QTest::newRow("two answer, listed the other way") << QStringList{"b", "a"} << int(Uart::SeveralDevices)
+                                                      << QStringList{"b", "a"} << QString();
+    QTest::newRow("one answers after a silent one") << QStringList{"mute!", "a"} << int(Uart::Connected)
+                                                    << QStringList{"a"} << QStringLiteral("a");
+}
+
+void UartTest::scan()
+{
+    QFETCH(QStringList, meters);
+    QFETCH(int, state);
+    QFETCH(QStringList, names);
+    QFETCH(QString, current);
+
+    QHash<QString, VirtualMeter *> byName;
+    for (QString name : meters) {
+        const bool mute = name.endsWith(QLatin1Char('!'));
+        name.remove(QLatin1Char('!'));
+        byName[name] = fixture->addMeter(name, mute ? SerialFixture::muteScenario()
+                                                    : SerialFixture::modelScenario(QStringLiteral("model ") + name));
+    }
+    // A new connection scans at 9600 whatever the last choice was.
+    Uart::baudRate = 115200;
+    Uart::portName = QStringLiteral("left over");
+
+    QCOMPARE(int(Uart::init(false)), state);
+
+    QStringList expectedNames;
+    for (const QString &name : names)
+        expectedNames.append(fixture->pathOf(name));
+    QCOMPARE(Uart::portNames, expectedNames);
+    QCOMPARE(Uart::baudRate, 9600);
+    QVERIFY(Uart::portName.isEmpty());
+    QCOMPARE(Uart::candidatePorts.size(), names.size());
+
+    if (current.isEmpty()) {
+        QVERIFY(!Uart::port);
+        for (QSerialPort *candidate : qAsConst(Uart::candidatePorts))
+            QVERIFY(!candidate->isOpen());
+        return;
+    }
+    QVERIFY(Uart::port);
+    QCOMPARE(Uart::port->objectName(), fixture->pathOf(current));
+    QVERIFY(Uart::port->isOpen());
+    QCOMPARE(Uart::port->baudRate(), 9600);
+    QCOMPARE(DevDatas::instance()->devType, QStringLiteral("model ") + current);
+    // Scanned once, then identified by type, model and version.
+    QCOMPARE(commandsReceived(byName.value(current)), (QList<int>{0x01, 0x01, 0x03, 0x04}));
+}
+
+void UartTest::openNamedPort_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("exact name") << QStringLiteral("meter-b") << true;
+    QTest::newRow("differs in case") << QStringLiteral("METER-B") << false;
+    QTest::newRow("not listed") << QStringLiteral("meter-c") << false;
+}
+
+void UartTest::openNamedPort()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, opens);
+
+    fixture->addMeter(QStringLiteral("meter-a"));
+    VirtualMeter *b = fixture->addMeter(QStringLiteral("meter-b"), SerialFixture::modelScenario("B"));
+    QCOMPARE(Uart::init(false), Uart::SeveralDevices);
+
+    Uart::portName = fixture->pathOf(chosen);
+    Uart::baudRate = 115200;
+    QCOMPARE(Uart::openNamedPort() == Uart::Connected, opens);
+
+    QVERIFY(Uart::candidatePorts.isEmpty());
+    if (!opens) {
+        QVERIFY(!Uart::port);
+        return;
+    }
+    QCOMPARE(Uart::port->objectName(), fixture->pathOf("meter-b"));
+    QCOMPARE(Uart::port->baudRate(), 115200);
+    QCOMPARE(DevDatas::instance()->devType, QStringLiteral("B"));
+    QCOMPARE(commandsReceived(b), (QList<int>{0x01, 0x01, 0x03, 0x04}));
+}
+
+void UartTest::reopenKeepsThePortObject()
+{
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"));
+    connectTo(QStringLiteral("m"), 57600);
+    QSerialPort *before = Uart::port;
+
+    QCOMPARE(Uart::init(true), Uart::Connected);
+    QCOMPARE(Uart::port, before);
+    QVERIFY(Uart::port->isOpen());
+    QCOMPARE(Uart::port->baudRate(), 57600);
+    QCOMPARE(meter->requestCount(), 6);
+
+    // A meter that is gone cannot be reopened: the port goes with it.
+    meter->vanish();
+    QCOMPARE(Uart::init(true), Uart::Failed);
+    QVERIFY(!Uart::port);
+    QCOMPARE(Uart::init(true), Uart::Failed);
+}
+
+void UartTest::exchange_data()
+{
+    QTest::addColumn<MeterFault>("fault");
+    QTest::addColumn<int>("result");
+
+    MeterFault f = onFirstRecord();
+    QTest::newRow("whole answer") << f << int(DataFrame);
+    f = onFirstRecord();
+    f.chunks = {3};
+    f.pauseMs = 40;
+    QTest::newRow("3 bytes, then the rest") << f << int(DataFrame);
+    // Each read takes what has come; five reads of a dribbling answer are not enough.
+    f = onFirstRecord();
+    f.chunks = {1, 1, 1, 1, 1, 1};
+    f.pauseMs = 60;
+    QTest::newRow("dribbling answer") << f << int(Incomplete);
+    f = onFirstRecord();
+    f.delayMs = 550;
+    QTest::newRow("after the first wait") << f << int(DataFrame);
+    f = onFirstRecord();
+    f.garbage = QByteArray::fromHex("3f3f00");
+    QTest::newRow("trailing garbage") << f << int(DataFrame);
+    f = onFirstRecord();
+    f.badStart = true;
+    QTest::newRow("bad start byte") << f << int(CheckFailed);
+    f = onFirstRecord();
+    f.badSum = true;
+    QTest::newRow("bad sum") << f << int(CheckFailed);
+    f = onFirstRecord();
+    f.status = 3;
+    QTest::newRow("retry status") << f << int(StatusRetry3);
+    f = onFirstRecord();
+    f.status = 2;
+    QTest::newRow("reconnect status") << f << int(StatusReconnect);
+}
+
+void UartTest::exchange()
+{
+    QFETCH(MeterFault, fault);
+    QFETCH(int, result);
+
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), withRecordFault(fault));
+    connectTo(QStringLiteral("m"));
+
+    OpmValueFrame frame;
+    QCOMPARE(int(Uart::exchange(opmRecordRequest(1), &frame)), result);
+    if (result == DataFrame)
+        QCOMPARE(frame.record.name, QStringLiteral("R1"));
+    // Whatever came, it came in answer to one request: nothing was sent twice.
+    QCOMPARE(commandsReceived(meter), (QList<int>{0x01, 0x03, 0x04, 0x06}));
+}
+
+void UartTest::silentMeterGetsTwoResends()
+{
+    MeterFault silent = onFirstRecord();
+    silent.silent = true;
+    silent.times = 3;
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), withRecordFault(silent));
+    connectTo(QStringLiteral("m"));
+
+    OpmValueFrame frame;
+    QCOMPARE(Uart::exchange(opmRecordRequest(1), &frame), Incomplete);
+
+    const QList<MeterRequest> requests = meter->requests().mid(3);
+    QCOMPARE(requests.size(), 3);
+    for (const MeterRequest &r : requests)
+        QCOMPARE(r.bytes, opmRecordRequest(1));
+    // The re-sends follow the third read (500 + 100 + 100 ms of waiting) and the fourth.
+    QVERIFY2(requests.at(1).atMs - requests.at(0).atMs >= 650, "first re-send came too early");
+    QVERIFY2(requests.at(2).atMs - requests.at(1).atMs >= 90, "second re-send came too early");
+}
+
+void UartTest::vanishDuringExchange_data()
+{
+    QTest::addColumn<bool>("closeTerminal");
+    QTest::newRow("pseudo-terminal closed") << true;
+    QTest::newRow("device path removed") << false;
+}
+
+void UartTest::vanishDuringExchange()
+{
+    QFETCH(bool, closeTerminal);
+
+    MeterFault fault = onFirstRecord();
+    fault.silent = true;
+    fault.times = 3;
+    fault.vanish = closeTerminal;
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), withRecordFault(fault));
+    connectTo(QStringLiteral("m"));
+    if (!closeTerminal)
+        QVERIFY(QFile::remove(fixture->pathOf("m"))); // the meter stays, silent, on its terminal
+
+    QSignalSpy writes(Uart::port, &QSerialPort::bytesWritten);
+    OpmValueFrame frame;
+    QCOMPARE(Uart::exchange(opmRecordRequest(1), &frame), Incomplete);
+
+    // One write went out; a re-send would have reached the meter, or, with the terminal
+    // gone, would still wait in the port's write buffer.
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(Uart::port->bytesToWrite(), 0);
+    QCOMPARE(commandsReceived(meter), (QList<int>{0x01, 0x03, 0x04, 0x06}));
+}
+
+void UartTest::exchangeWithoutOpenPort()
+{
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"));
+    Frame frame;
+    frame.buffer = QByteArray::fromHex("3f02");
+
+    QCOMPARE(Uart::exchange(devTypeRequest(), &frame), Incomplete);
+    QCOMPARE(frame.buffer, QByteArray::fromHex("3f02"));
+
+    connectTo(QStringLiteral("m"));
+    Uart::closePort(false);
+    QCOMPARE(Uart::exchange(devTypeRequest(), &frame), Incomplete);
+    QCOMPARE(frame.buffer, QByteArray::fromHex("3f02"));
+    QCOMPARE(meter->requestCount(), 3);
+}
+
+void UartTest::presence()
+{
+    QVERIFY(!Uart::isPortPresent());
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"));
+    connectTo(QStringLiteral("m"));
+    QVERIFY(Uart::isPortPresent());
+
+    Uart::closePort(false);
+    QVERIFY(!Uart::isPortPresent());
+    QCOMPARE(Uart::init(true), Uart::Connected);
+    QVERIFY(Uart::isPortPresent());
+
+    meter->vanish();
+    QVERIFY(!Uart::isPortPresent());
+    QVERIFY(Uart::port->isOpen()); // the platform does not close it
+}
+
+QTEST_GUILESS_MAIN(UartTest)
+#include "tst_uart.moc"
