@@ -150,8 +150,11 @@ void SampleCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Qw
     }
 
     const QwtSeriesData<QPointF> &series = *data();
-    const double xLow = qMin(xMap.s1(), xMap.s2());
-    const double xHigh = qMax(xMap.s1(), xMap.s2());
+    // The canvas reaches a little beyond the ends of the scale (its margins).
+    const double xLeft = xMap.invTransform(canvasRect.left());
+    const double xRight = xMap.invTransform(canvasRect.right());
+    const double xLow = qMin(xLeft, xRight);
+    const double xHigh = qMax(xLeft, xRight);
     // The samples on screen and the nearest one beyond each edge, whose segment crosses it.
     const int first = qMax(from, firstNotBelow(series, from, to, xLow) - 1);
     const int last = qMin(to, firstAbove(series, from, to, xHigh));
