@@ -47,24 +47,24 @@ void UartWorker::initUart()
 {
     qDebug() << "initUart";
     ++session;
-    finishOpening(Uart::init(false), &UartWorker::uartInited);
+    finishOpening(Uart::init(false), false);
 }
 
 void UartWorker::initUartOutPoint()
 {
     qDebug() << "point connectted";
     ++session;
-    finishOpening(Uart::openNamedPort(), &UartWorker::uartInited);
+    finishOpening(Uart::openNamedPort(), false);
 }
 
 void UartWorker::reinitUart()
 {
     qDebug() << "  point break! reconnect it!";
     ++session;
-    finishOpening(Uart::init(true), &UartWorker::ReconnectResult);
+    finishOpening(Uart::init(true), true);
 }
 
-void UartWorker::finishOpening(Uart::PortInitState state, void (UartWorker::*report)(Uart::PortInitState))
+void UartWorker::finishOpening(Uart::PortInitState state, bool reconnection)
 {
     const bool opened = state == Uart::Connected;
     present = opened;
@@ -72,7 +72,10 @@ void UartWorker::finishOpening(Uart::PortInitState state, void (UartWorker::*rep
         connected = true;
     // Reported before the watchdog is attached, so that a loss found by its first check
     // reaches the window after the connection, never before.
-    emit(this->*report)(state);
+    if (reconnection)
+        emit ReconnectResult(state);
+    else
+        emit uartInited(state);
     if (opened)
         attachPort();
 }

@@ -63,7 +63,7 @@ private:
     UartWorker();
 
     // Worker thread.
-    void finishOpening(Uart::PortInitState state, void (UartWorker::*report)(Uart::PortInitState));
+    void finishOpening(Uart::PortInitState state, bool reconnection);
     void attachPort();
     void detachPortErrors();
     void checkPort();
