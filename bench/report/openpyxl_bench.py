@@ -43,6 +43,14 @@ def rows_of_records():
         yield row, states
 
 
+def resident_kib():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
 def main():
     write_only = "--write-only" in sys.argv
     kind, out = [arg for arg in sys.argv[1:] if arg != "--write-only"]
@@ -50,7 +58,9 @@ def main():
     border = Border(left=thin, right=thin, top=thin, bottom=thin)
     centre = Alignment(horizontal="center", vertical="center")
     fills = [PatternFill("solid", fgColor=c) for c in ("00C800", "C8C800", "C80000", "FFFFFF")]
-    rows = rows_of_samples() if kind == "samples" else rows_of_records()
+    # The records exist before the report is written: make them first, time only the writing.
+    rows = list(rows_of_samples() if kind == "samples" else rows_of_records())
+    print("before_kib %d" % resident_kib(), end=" ")
 
     start = time.monotonic()
     book = openpyxl.Workbook(write_only=write_only)

@@ -15,24 +15,25 @@ trap 'rm -rf "$out"' EXIT
 # Debian's openpyxl belongs to the system interpreter.
 python=/usr/bin/python3
 
-# Prints "seconds peak_kib" as the median over the runs of one command.
+# Prints "seconds peak_kib before_kib" of the run with the median time of one command.
 measure() {
   for ((i = 0; i < runs; ++i)); do
-    rm -rf "$out"/*
-    "$@" "$out" | sed -E 's/.*seconds ([0-9.]+) peak_kib ([0-9]+).*/\1 \2/'
-  done | sort -n | awk '{ s[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); print s[i], m[i] }'
+    rm -rf "${out:?}"/*
+    "$@" "$out" | sed -E 's/.*before_kib ([0-9]+) seconds ([0-9.]+) peak_kib ([0-9]+).*/\2 \3 \1/'
+  done | sort -n | awk '{ line[NR] = $0 } END { print line[int((NR + 1) / 2)] }'
 }
 
-printf '%-8s %-22s %9s %10s %9s\n' case writer seconds 'peak MiB' 'vs bare'
+# Memory: the peak of the process, and how much the writing added to what the records held.
+printf '%-8s %-20s %8s %9s %9s %10s\n' case writer seconds 'vs bare' 'peak MiB' 'added MiB'
 for kind in samples xgpon; do
-  read -r bare_s bare_k < <(measure "$build/bench/report/report_bench_bare" "$kind")
-  read -r ours_s ours_k < <(measure "$build/bench/report/report_bench_writers" "$kind")
-  read -r py_s py_k < <(measure "$python" "$here/openpyxl_bench.py" "$kind")
-  read -r pyw_s pyw_k < <(measure "$python" "$here/openpyxl_bench.py" "$kind" --write-only)
-  for row in "bare libxlsxwriter:$bare_s:$bare_k" "report writers:$ours_s:$ours_k" \
-             "openpyxl:$py_s:$py_k" "openpyxl write-only:$pyw_s:$pyw_k"; do
-    IFS=: read -r name s k <<<"$row"
-    awk -v c="$kind" -v n="$name" -v s="$s" -v k="$k" -v b="$bare_s" \
-      'BEGIN { printf "%-8s %-22s %9.3f %10.1f %8.2fx\n", c, n, s, k / 1024, s / b }'
+  read -r bare_s bare_k bare_b < <(measure "$build/bench/report/report_bench_bare" "$kind")
+  read -r ours_s ours_k ours_b < <(measure "$build/bench/report/report_bench_writers" "$kind")
+  read -r py_s py_k py_b < <(measure "$python" "$here/openpyxl_bench.py" "$kind")
+  read -r pyw_s pyw_k pyw_b < <(measure "$python" "$here/openpyxl_bench.py" --write-only "$kind")
+  for row in "bare libxlsxwriter:$bare_s:$bare_k:$bare_b" "report writers:$ours_s:$ours_k:$ours_b" \
+             "openpyxl:$py_s:$py_k:$py_b" "openpyxl write-only:$pyw_s:$pyw_k:$pyw_b"; do
+    IFS=: read -r name s k b <<<"$row"
+    awk -v c="$kind" -v n="$name" -v s="$s" -v k="$k" -v b="$b" -v bare="$bare_s" \
+      'BEGIN { printf "%-8s %-20s %8.3f %8.2fx %9.1f %10.1f\n", c, n, s, s / bare, k / 1024, (k - b) / 1024 }'
   done
 done

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -63,14 +64,17 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// A small file system of its own, for running out of space; needs the right to mount.
+// A small file system of its own, for running out of space; needs the right to mount. It is
+// mounted in a private mount namespace, so nothing of it outlives or leaks out of the test.
 class TinyDisk
 {
 public:
     explicit TinyDisk(const QString &path)
         : m_path(QFile::encodeName(path))
     {
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=256k") == 0;
+        m_mounted = ::unshare(CLONE_NEWNS) == 0
+            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=256k") == 0;
     }
     ~TinyDisk()
     {
@@ -96,6 +100,16 @@ static QStringList entries(const QString &dir)
 }
 
 static const char StampFormat[] = "yyyy-MM-dd-HH-mm-ss";
+
+// Report names for the seconds around now: whatever second a save falls in, its name is one.
+static QStringList namesAroundNow(const QString &suffix)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList names;
+    for (int s = -1; s <= 5; ++s)
+        names << now.addSecs(s).toString(StampFormat) + suffix;
+    return names;
+}
 
 class TestReportFiles : public QObject
 {
@@ -196,12 +210,10 @@ void TestReportFiles::translatedInOwnContext()
 void TestReportFiles::replacesReportOfSameSecond()
 {
     QTemporaryDir dir;
-    // Whatever second the save falls in, a file of that name is already there.
     const QDateTime before = QDateTime::currentDateTime();
-    QStringList names;
-    for (int s = -1; s <= 5; ++s) {
-        names << before.addSecs(s).toString(StampFormat) + "-Single.xlsx";
-        QFile old(dir.filePath(names.last()));
+    const QStringList names = namesAroundNow("-Single.xlsx");
+    for (const QString &name : names) {
+        QFile old(dir.filePath(name));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older report");
     }
@@ -267,12 +279,9 @@ void TestReportFiles::finalNameTaken()
     // A folder under the report's name cannot be replaced: the save fails and the finished
     // workbook does not stay behind under its hidden name.
     QTemporaryDir dir;
-    const QDateTime now = QDateTime::currentDateTime();
-    QStringList names;
-    for (int s = -1; s <= 5; ++s) {
-        names << now.addSecs(s).toString(StampFormat) + "-PON.xlsx";
-        QVERIFY(QDir(dir.path()).mkdir(names.last()));
-    }
+    const QStringList names = namesAroundNow("-PON.xlsx");
+    for (const QString &name : names)
+        QVERIFY(QDir(dir.path()).mkdir(name));
     QVERIFY(!writeReport(Writer::Pon, dir.path()));
     QCOMPARE(entries(dir.path()), names);
 }
