@@ -181,6 +181,10 @@ XlsxBook::XlsxBook(const QString &dirPath, const QString &sheetTitle)
     // target folder, so a full disk there shows as a failed save instead of a silently
     // truncated sheet; the library unlinks them as soon as they are created.
     m_tmpDir = QFile::encodeName(QFileInfo(dirPath).canonicalFilePath());
+    if (m_tmpDir.isEmpty()) { // the folder went away meanwhile
+        m_failed = true;
+        return;
+    }
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tmpDir.data();
