@@ -1,0 +1,235 @@
+// Record views at the size of the largest import: 65,535 records.
+//
+//   BM_AppendOffScreen/<view>  storing one record while page 1 is on screen (amortised)
+//   BM_GotoPage/<view>         showing a full page of 100 records with its cell widgets,
+//                              including deleting the rows of the page it replaces
+//   BM_MemoryPerRecord/<view>  heap bytes per stored record (counter "bytes_per_record")
+//
+// Records come from the real frame parsers, so their texts are sized and allocated as in use.
+
+#include "multiwaveopmform.h"
+#include "opmform.h"
+#include "partialopmform.h"
+#include "ponopmform.h"
+#include "xgponform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDataStream>
+#include <QLoggingCategory>
+
+#include <malloc.h>
+
+namespace {
+
+constexpr int LargestImport = 65535;
+
+// Header of a stored record: name, date-time, number.
+QByteArray recordHeader(int number)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    const QByteArray name = QByteArrayLiteral("FIBER-A");
+    out << qint8(name.size());
+    out.writeRawData(name.constData(), name.size());
+    out << quint16(2024) << quint8(5) << quint8(17) << quint8(9) << quint8(number % 60) << quint8(0);
+    out << quint16(number);
+    return bytes;
+}
+
+// One OPM entry (wavelength, power, unit, linear power, unit, REF, frequency).
+QByteArray opmEntry(int wavelength, float power)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint16(wavelength) << power << quint8(0x20) << 0.0583f << quint8(0x03) << -3.5f << quint16(270);
+    return bytes;
+}
+
+QByteArray ponEntry(int kind, float power)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << qint8(kind) << quint16(1310 + 180 * kind) << power << quint8(0x20) << 0.0098f << quint8(0x03) << -3.0f
+        << qint8(kind % 3);
+    return bytes;
+}
+
+template <typename RecordFrame>
+auto parse(const QByteArray &payload)
+{
+    RecordFrame frame;
+    frame.payload = payload;
+    frame.parseData();
+    return frame.record;
+}
+
+// A record as each view's frame parses it; `entries` wavelengths where the view shows several.
+struct Opm
+{
+    using View = OpmForm;
+    static OpmItemData record(int n) { return parse<OpmValueFrame>(recordHeader(n) + opmEntry(1310, -12.5f)); }
+};
+
+struct MultiWave
+{
+    using View = MultiWaveOpmForm;
+    static OpmItemData record(int n)
+    {
+        QByteArray payload = recordHeader(n);
+        for (int wavelength : {850, 1300, 1310, 1490, 1550})
+            payload += opmEntry(wavelength, -10.25f);
+        return parse<OpmValueFrame>(payload);
+    }
+};
+
+struct Partial
+{
+    using View = PartialOpmForm;
+    static OpmItemData record(int n)
+    {
+        return parse<PartialOpmValueFrame>(recordHeader(n) + opmEntry(1310, -12.5f) + opmEntry(1550, -14.0f));
+    }
+};
+
+struct Pon
+{
+    using View = PonOpmForm;
+    static PonOpmItemData record(int n)
+    {
+        return parse<PonFrame>(recordHeader(n) + ponEntry(0, -18.2f) + ponEntry(1, -20.4f) + ponEntry(2, -22.6f));
+    }
+};
+
+struct XGPon
+{
+    using View = XGPonForm;
+    static PonOpmItemData record(int n)
+    {
+        return parse<PonFrame>(recordHeader(n) + ponEntry(0, -18.2f) + ponEntry(1, -20.4f) + ponEntry(2, -22.6f));
+    }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+template <typename Kind>
+void BM_AppendOffScreen(benchmark::State &state)
+{
+    using Record = decltype(Kind::record(1));
+    QVector<Record> records;
+    for (int n = 1; n <= 1000; ++n)
+        records.append(Kind::record(n));
+
+    typename Kind::View view;
+    view.resize(1000, 700);
+    view.show();
+    // Page 1 stays on screen with its rows; every timed record goes to a later page.
+    const auto fillFirstPage = [&] {
+        for (int n = 0; n < 100; ++n)
+            view.appendRecord(records.at(n));
+        settle();
+        return 100;
+    };
+    int stored = fillFirstPage();
+    for (auto _ : state) {
+        if (stored == LargestImport) {
+            state.PauseTiming();
+            view.clearRecords();
+            stored = fillFirstPage();
+            state.ResumeTiming();
+        }
+        view.appendRecord(records.at(stored % records.size()));
+        ++stored;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+template <typename Kind>
+void BM_GotoPage(benchmark::State &state)
+{
+    typename Kind::View view;
+    view.resize(1000, 700);
+    view.show();
+    for (int n = 1; n <= 200; ++n)
+        view.appendRecord(Kind::record(n));
+    settle();
+    int page = 1;
+    const bool paint = state.range(0);
+    for (auto _ : state) {
+        page = 3 - page;
+        view.gotoPage(page);
+        // The replaced rows are deleted in the event loop, then the page is laid out and painted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (paint)
+            QCoreApplication::processEvents();
+        else {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+
+template <typename Kind>
+void BM_MemoryPerRecord(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *view = new typename Kind::View;
+        // Page 1 on screen first, so only stored values count below.
+        for (int n = 0; n < 100; ++n)
+            view->appendRecord(Kind::record(n + 1));
+        settle();
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (int n = 100; n < LargestImport; ++n)
+            view->appendRecord(Kind::record(n + 1)); // each record owns its texts, as parsed
+        state.PauseTiming();
+        const size_t after = mallinfo2().uordblks;
+        state.counters["bytes_per_record"] = double(after - before) / (LargestImport - 100);
+        delete view;
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+#define VIEW_BENCHMARKS(Kind)                                                                        \
+    BENCHMARK_TEMPLATE(BM_AppendOffScreen, Kind)->Name("BM_AppendOffScreen/" #Kind);                  \
+    BENCHMARK_TEMPLATE(BM_GotoPage, Kind)                                                             \
+        ->Name("BM_GotoPage/" #Kind)                                                                  \
+        ->ArgName("painted")                                                                          \
+        ->Arg(0)                                                                                      \
+        ->Arg(1)                                                                                      \
+        ->Unit(benchmark::kMillisecond);                                                              \
+    BENCHMARK_TEMPLATE(BM_MemoryPerRecord, Kind)                                                      \
+        ->Name("BM_MemoryPerRecord/" #Kind)                                                           \
+        ->Unit(benchmark::kMillisecond)                                                               \
+        ->Iterations(1);
+
+VIEW_BENCHMARKS(Opm)
+VIEW_BENCHMARKS(MultiWave)
+VIEW_BENCHMARKS(Partial)
+VIEW_BENCHMARKS(Pon)
+VIEW_BENCHMARKS(XGPon)
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

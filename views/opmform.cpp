@@ -1,0 +1,45 @@
+#include "opmform.h"
+#include "ui_opmform.h"
+
+#include "opmxlsx.h"
+
+#include <QTableWidget>
+
+OpmForm::OpmForm(QWidget *parent)
+    : OpmFormBase(parent)
+    , ui(new Ui::OpmForm)
+{
+    ui->setupUi(this);
+    attach(ui->tableWidget, ui->pageWidget);
+    setColumnRule(800, {0, 1, 2, 3, 5, 7});
+}
+
+OpmForm::~OpmForm()
+{
+    delete ui;
+}
+
+void OpmForm::showRecord(int row, const OpmItemData &record)
+{
+    insertRecordRow(row, record.number, record.name, record.time);
+    // A record parsed from an answer without entries has nothing more to show.
+    if (!record.waves.isEmpty()) {
+        const OpmWaveValue &entry = record.waves.first();
+        setTextCell(row, 3, entry.wavelength);
+        showOpmReadingItems(row, entry);
+    }
+    table->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"),
+                                      tr("Power(lg)"), tr("REF(dBm)"), tr("Power(W)"), tr("Freq.(Hz)")});
+    tintItems(row, {0, 1, 2, 3, 5, 7});
+}
+
+void OpmForm::showRecordWidgets(int row, const OpmItemData &record)
+{
+    if (!record.waves.isEmpty())
+        showOpmReadingWidgets(row, record.waves.first());
+}
+
+void OpmForm::exportReport(const QString &dir)
+{
+    exportRecords<OpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "recordform.h"
+#include "recordframes.h"
+#include "records.h"
+
+namespace Ui {
+class OpmForm;
+}
+
+using OpmFormBase = RecordForm<OpmItemData, OpmValueFrame, TableRecordForm>;
+
+// Single-wave records, one table row each, from the record's first wavelength entry.
+class OpmForm : public OpmFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit OpmForm(QWidget *parent = nullptr);
+    ~OpmForm() override;
+
+    void exportReport(const QString &dir);
+
+protected:
+    void showRecord(int row, const OpmItemData &record) override;
+    void showRecordWidgets(int row, const OpmItemData &record) override;
+
+private:
+    Ui::OpmForm *ui;
+};

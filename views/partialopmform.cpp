@@ -1,0 +1,151 @@
+#include "partialopmform.h"
+#include "ui_partialopmform.h"
+
+#include "cellwidgets.h"
+#include "partialopmxlsx.h"
+#include "ui_doubleexcelitem.h"
+#include "ui_partialopmwave.h"
+#include "viewstyles.h"
+
+#include <QDebug>
+#include <QTableWidget>
+
+namespace {
+
+// The cell widgets of this table carry the text colour with their row colour.
+QString cellStyle(int row)
+{
+    return ViewStyles::rowStyle(row) + QStringLiteral("color: rgb(153, 153, 153);");
+}
+
+// Places a pass mark inside the wavelength cell; a state without a mark hides it.
+void setMark(QWidget *mark, int state, bool second)
+{
+    const int y = second ? 127 : 56;
+    const QString style = ViewStyles::markStyle(state);
+    if (style.isEmpty()) {
+        mark->setGeometry(18, y, 0, 0);
+        mark->hide();
+        return;
+    }
+    const int side = second && state == 1 ? 16 : 14;
+    mark->setStyleSheet(style);
+    mark->setGeometry(18, y, side, side);
+    mark->show();
+}
+
+// The state as the meter's flags number it (1 pass, 3 warn, 2 not pass, 4 none).
+const char *stateCode(int state)
+{
+    switch (state) {
+    case 0: return "1";
+    case 1: return "3";
+    case 2: return "2";
+    default: return "4";
+    }
+}
+
+// The readings a row shows: one or two, or none for a value the table has no layout for.
+int shownReadings(const OpmItemData &record)
+{
+    if (record.partialWaves.isEmpty())
+        return 0;
+    const int count = record.partialWaves.first().waveCount;
+    return count == 1 || count == 2 ? count : 0;
+}
+
+DoubleExcelItem *twoValues(QWidget *parent, int row, const QString &first, const QString &firstUnit, const QString &second,
+                           const QString &secondUnit, bool withUnits)
+{
+    auto *item = new DoubleExcelItem(parent);
+    item->ui->valueLabel1->setText(first);
+    item->ui->valueLabel2->setText(second);
+    if (withUnits) {
+        item->ui->unitLabel1->setText(firstUnit);
+        item->ui->unitLabel2->setText(secondUnit);
+    } else {
+        item->ui->unitLabel1->hide();
+        item->ui->unitLabel2->hide();
+    }
+    item->setStyleSheet(cellStyle(row));
+    return item;
+}
+
+} // namespace
+
+PartialOpmForm::PartialOpmForm(QWidget *parent)
+    : PartialOpmFormBase(parent)
+    , ui(new Ui::PartialOpmForm)
+{
+    ui->setupUi(this);
+    attach(ui->tableWidget, ui->pageWidget);
+    setColumnRule(800, {0, 1, 2, 3, 5, 7});
+}
+
+PartialOpmForm::~PartialOpmForm()
+{
+    delete ui;
+}
+
+void PartialOpmForm::showRecord(int row, const OpmItemData &record)
+{
+    insertRecordRow(row, record.number, record.name, record.time);
+    // A frame that parsed no value, or a count of entries this table has no layout for, leaves
+    // number, name and time alone.
+    const int count = shownReadings(record);
+    if (count == 0)
+        return;
+    if (count == 1)
+        showOpmReadingItems(row, record.partialWaves.first().first);
+
+    table->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"),
+                                      tr("Power(lg)"), tr("REF(dBm)"), tr("Power(W)"), tr("Freq.(Hz)")});
+    // Columns 5 and 7 hold items only for one reading; otherwise tinting skips them.
+    tintItems(row, {0, 1, 2, 5, 7});
+}
+
+void PartialOpmForm::showRecordWidgets(int row, const OpmItemData &record)
+{
+    const int count = shownReadings(record);
+    if (count == 1)
+        showOneReading(row, record.partialWaves.first());
+    else if (count == 2)
+        showTwoReadings(row, record.partialWaves.first());
+}
+
+void PartialOpmForm::showOneReading(int row, const PartialOpmWaveValue &value)
+{
+    auto *wave = new PartialopmWave(cellParent());
+    wave->ui->powerLabel->setText(value.first.wavelength);
+    wave->ui->powerLabel_2->hide();
+    wave->ui->stateWidget_2->hide();
+    setMark(wave->ui->stateWidget, value.firstState, false);
+    qDebug().noquote() << stateCode(value.firstState);
+    wave->setStyleSheet(cellStyle(row));
+    setCellWidget(row, 3, wave);
+    showOpmReadingWidgets(row, value.first);
+}
+
+void PartialOpmForm::showTwoReadings(int row, const PartialOpmWaveValue &value)
+{
+    const OpmWaveValue &first = value.first;
+    const OpmWaveValue &second = value.second;
+    auto *wave = new PartialopmWave(cellParent());
+    wave->ui->powerLabel->setText(first.wavelength);
+    wave->ui->powerLabel_2->setText(second.wavelength);
+    setMark(wave->ui->stateWidget, value.firstState, false);
+    setMark(wave->ui->stateWidget_2, value.secondState, true);
+    wave->setStyleSheet(cellStyle(row));
+    setCellWidget(row, 3, wave);
+    QWidget *parent = cellParent();
+    setCellWidget(row, 4, twoValues(parent, row, first.power, first.powerUnit, second.power, second.powerUnit, true));
+    setCellWidget(row, 5, twoValues(parent, row, first.ref, {}, second.ref, {}, false));
+    setCellWidget(row, 6,
+                  twoValues(parent, row, first.linearPower, first.linearUnit, second.linearPower, second.linearUnit, true));
+    setCellWidget(row, 7, twoValues(parent, row, first.frequency, {}, second.frequency, {}, false));
+}
+
+void PartialOpmForm::exportReport(const QString &dir)
+{
+    exportRecords<PartialOpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+}
