@@ -1,6 +1,7 @@
 #include "uartworker.h"
 
 #include "frame.h"
+#include "threadhandoff.h"
 
 #include <QDebug>
 #include <QThread>
@@ -16,6 +17,7 @@ UartWorker *UartWorker::instance()
 {
     static UartWorker *const worker = [] {
         Uart::registerMetaTypes();
+        ThreadHandoff::install();
         auto *created = new UartWorker;
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("UartWorker"));
@@ -72,6 +74,7 @@ void UartWorker::finishOpening(Uart::PortInitState state, bool reconnection)
         connected = true;
     // Reported before the watchdog is attached, so that a loss found by its first check
     // reaches the window after the connection, never before.
+    ThreadHandoff::publish(); // DevDatas
     if (reconnection)
         emit ReconnectResult(state);
     else
@@ -105,9 +108,13 @@ void UartWorker::detachWatchdog()
 
 void UartWorker::request(QByteArray bytes, Frame *frame)
 {
+    // Takes the frame over; pairs with the sender's markSent().
+    if (frame && !frame->isSent())
+        qWarning() << "request with a frame not marked as sent";
     const ParseResult r = frame ? Uart::exchange(bytes, frame) : Incomplete;
     // The frame goes back to its owner before the answer is announced.
     Frame::exchangeDone(frame);
+    ThreadHandoff::publish();
     emit responsed(r);
 }
 
@@ -151,6 +158,7 @@ void UartWorker::checkPort()
     detachWatchdog();
     detachPortErrors();
     connected = false;
+    ThreadHandoff::publish();
     emit uartClosed();
     scheduleDestroy();
 }
@@ -174,32 +182,38 @@ void UartWorker::closeUart()
     detachWatchdog();
     connected = false;
     emit uartClosed();
-    runInWorkerThread([this] {
-        detachWatchdog(); // again: an opening queued before the close may have attached it
-        detachPortErrors();
-        // That opening also reported a connection after the window was told of the close.
-        if (connected.exchange(false))
-            emit uartClosed();
-        scheduleDestroy();
-    });
+    if (QThread::currentThread() == thread())
+        finishClose();
+    else
+        QMetaObject::invokeMethod(this, "finishClose", Qt::QueuedConnection);
+}
+
+void UartWorker::finishClose()
+{
+    detachWatchdog(); // again: an opening queued before the close may have attached it
+    detachPortErrors();
+    // That opening also reported a connection after the window was told of the close.
+    if (connected.exchange(false)) {
+        ThreadHandoff::publish();
+        emit uartClosed();
+    }
+    scheduleDestroy();
 }
 
 void UartWorker::releasePort(bool flag)
 {
     connected = flag;
     detachWatchdog();
-    runInWorkerThread([this, flag] {
-        detachWatchdog();
-        detachPortErrors();
-        Uart::closePort(true);
-        connected = flag;
-    });
+    if (QThread::currentThread() == thread())
+        finishRelease(flag);
+    else
+        QMetaObject::invokeMethod(this, "finishRelease", Qt::QueuedConnection, Q_ARG(bool, flag));
 }
 
-void UartWorker::runInWorkerThread(std::function<void()> job)
+void UartWorker::finishRelease(bool flag)
 {
-    if (QThread::currentThread() == thread())
-        job();
-    else
-        QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+    detachWatchdog();
+    detachPortErrors();
+    Uart::closePort(true);
+    connected = flag;
 }

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <functional>
 
 class Frame;
 
@@ -71,9 +70,12 @@ private:
     void destroyPort(quint64 forSession);
     void settleReadFailure();
 
+    // The worker-thread halves of closeUart() and releasePort().
+    Q_INVOKABLE void finishClose();
+    Q_INVOKABLE void finishRelease(bool flag);
+
     // Either thread.
     void detachWatchdog();
-    void runInWorkerThread(std::function<void()> job);
 
     QTimer timer;
     std::atomic<bool> connected{false};

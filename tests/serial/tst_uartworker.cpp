@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -122,6 +123,42 @@ private:
     QElapsedTimer clock;
 };
 
+// Runs jobs in the worker thread and waits for them. The job and its result cross under a
+// mutex: handed over inside a queued event instead, ThreadSanitizer could not see the order.
+class WorkerProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WorkerProbe(QThread *thread) { moveToThread(thread); }
+
+    template <typename Job>
+    auto run(Job job) -> decltype(job())
+    {
+        decltype(job()) value{};
+        std::unique_lock<std::mutex> lock(mutex);
+        pending = [&] { value = job(); };
+        done = false;
+        QMetaObject::invokeMethod(this, "runPending", Qt::QueuedConnection);
+        finished.wait(lock, [this] { return done; });
+        return value;
+    }
+
+private:
+    Q_INVOKABLE void runPending()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pending();
+        done = true;
+        finished.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::function<void()> pending;
+    bool done = false;
+};
+
 // Reaches `receivers` of any object: naming the protected member through a derived class
 // gives a pointer to QObject's member, callable on every QObject.
 struct ReceiverCount : QObject
@@ -140,6 +177,7 @@ class UartWorkerTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -157,11 +195,15 @@ private:
     void connectMeter(const MeterScenario &scenario = MeterScenario());
     // Runs `job` in the worker thread, waits for it and returns its result.
     template <typename Job>
-    auto inWorker(Job job) -> decltype(job());
+    auto inWorker(Job job) -> decltype(job())
+    {
+        return probe->run(job);
+    }
     // Traces uartClosed and the destruction of the current port.
     bool traceLink();
 
     UartWorker *worker = nullptr;
+    WorkerProbe *probe = nullptr;
     std::unique_ptr<SerialFixture> fixture;
     std::unique_ptr<Window> window;
     VirtualMeter *meter = nullptr;
@@ -172,6 +214,12 @@ private:
 void UartWorkerTest::initTestCase()
 {
     worker = UartWorker::instance();
+    probe = new WorkerProbe(worker->thread());
+}
+
+void UartWorkerTest::cleanupTestCase()
+{
+    probe->deleteLater();
 }
 
 void UartWorkerTest::init()
@@ -190,29 +238,6 @@ void UartWorkerTest::cleanup()
     QVERIFY(!inWorker([] { return Uart::port; }));
     window.reset();
     fixture.reset();
-}
-
-template <typename Job>
-auto UartWorkerTest::inWorker(Job job) -> decltype(job())
-{
-    struct Result
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool done = false;
-        decltype(job()) value{};
-    };
-    auto result = std::make_shared<Result>();
-    QMetaObject::invokeMethod(worker, [job, result] {
-        auto value = job();
-        std::lock_guard<std::mutex> lock(result->mutex);
-        result->value = value;
-        result->done = true;
-        result->changed.notify_all();
-    }, Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(result->mutex);
-    result->changed.wait(lock, [&] { return result->done; });
-    return result->value;
 }
 
 bool UartWorkerTest::traceLink()
