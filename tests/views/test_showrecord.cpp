@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PonWaveValue)
+
 // What each view shows for one record: its cells, marks and row colours, including records
 // that lack the entries a row would read.
 class TestShowRecord : public QObject
@@ -539,7 +541,6 @@ private slots:
 const QColor TestShowRecord::White(255, 255, 255);
 const QColor TestShowRecord::Grey(242, 242, 239);
 
-Q_DECLARE_METATYPE(PonWaveValue)
 
 QTEST_MAIN(TestShowRecord)
 #include "test_showrecord.moc"
