@@ -28,8 +28,8 @@ void OpmForm::showRecord(int row, const OpmItemData &record)
         setTextCell(row, 3, entry.wavelength);
         showOpmReadingItems(row, entry);
     }
-    table->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"),
-                                      tr("Power(lg)"), tr("REF(dBm)"), tr("Power(W)"), tr("Freq.(Hz)")});
+    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"), tr("Power(lg)"), tr("REF(dBm)"),
+                         tr("Power(W)"), tr("Freq.(Hz)")});
     tintItems(row, {0, 1, 2, 3, 5, 7});
 }
 

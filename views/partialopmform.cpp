@@ -98,8 +98,8 @@ void PartialOpmForm::showRecord(int row, const OpmItemData &record)
     if (count == 1)
         showOpmReadingItems(row, record.partialWaves.first().first);
 
-    table->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"),
-                                      tr("Power(lg)"), tr("REF(dBm)"), tr("Power(W)"), tr("Freq.(Hz)")});
+    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"), tr("Power(lg)"), tr("REF(dBm)"),
+                         tr("Power(W)"), tr("Freq.(Hz)")});
     // Columns 5 and 7 hold items only for one reading; otherwise tinting skips them.
     tintItems(row, {0, 1, 2, 5, 7});
 }

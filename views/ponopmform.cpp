@@ -39,8 +39,7 @@ void PonOpmForm::clearRecords()
 
 void PonOpmForm::showRecord(int row, const PonOpmItemData &record)
 {
-    table->setHorizontalHeaderLabels(
-        {tr("No."), tr("Name"), tr("Time"), tr("ONT(1310nm)"), tr("OLT(1490nm)"), tr("VDO(1550nm)")});
+    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("ONT(1310nm)"), tr("OLT(1490nm)"), tr("VDO(1550nm)")});
     insertRecordRow(row, record.number, record.name, record.time);
     bool placed[KindCount] = {false, false, false};
     for (const PonWaveValue &entry : record.waves) {

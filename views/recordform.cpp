@@ -154,6 +154,12 @@ void TableRecordForm::insertRecordRow(int row, const QString &number, const QStr
     setTextCell(row, 2, time);
 }
 
+void TableRecordForm::restoreHeaderLabels(const QStringList &labels)
+{
+    if (!table->horizontalHeaderItem(0))
+        table->setHorizontalHeaderLabels(labels);
+}
+
 void TableRecordForm::setTextCell(int row, int column, const QString &text)
 {
     auto *item = new QTableWidgetItem(text);

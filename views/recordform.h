@@ -87,6 +87,8 @@ protected:
 
     // Inserts row `row` with the record's number, name and time.
     void insertRecordRow(int row, const QString &number, const QString &name, const QString &time);
+    // Restores the header texts that a page change cleared with the rows.
+    void restoreHeaderLabels(const QStringList &labels);
     void setTextCell(int row, int column, const QString &text);
     void setCellWidget(int row, int column, QWidget *widget);
     void tintItems(int row, std::initializer_list<int> columns);

@@ -485,6 +485,63 @@ private slots:
         }
     }
 
+    // A reading beyond the meter's range shows the texts the parser gave it, nothing more.
+    void outOfRangeReading_data() { addViewRows(); }
+
+    void outOfRangeReading()
+    {
+        QFETCH(ViewKind, kind);
+        OpmWaveValue high = opmWave(QStringLiteral("1550"));
+        high.power = QStringLiteral("High");
+        high.powerUnit.clear();
+        high.linearPower = high.ref = high.frequency = QStringLiteral("---");
+        high.linearUnit.clear();
+        high.outOfRange = true;
+        PonWaveValue ponHigh = ponWaveWith(0, QStringLiteral("High"));
+        ponHigh.powerUnit.clear();
+        ponHigh.inRange = false;
+
+        QString power;
+        QString ref;
+        const auto tableReading = [&](auto &view, const OpmItemData &record) {
+            view.appendRecord(record);
+            settle();
+            QTableWidget *table = tableOf(view);
+            power = label(table->cellWidget(0, 4), "valueLabel") + label(table->cellWidget(0, 4), "unitLabel");
+            ref = table->item(0, 5)->text();
+        };
+        if (kind == ViewKind::Opm) {
+            OpmForm view;
+            tableReading(view, opmRecord(1, {high}));
+        } else if (kind == ViewKind::Partial) {
+            OpmItemData record = partialRecord(1);
+            record.partialWaves.first().first = high;
+            PartialOpmForm view;
+            tableReading(view, record);
+        } else if (kind == ViewKind::MultiWave) {
+            MultiWaveOpmForm view;
+            view.appendRecord(opmRecord(1, {high}));
+            settle();
+            power = label(listRow(view, 0), "powerLgLabel1") + label(listRow(view, 0), "lgUnitLabel1");
+            ref = label(listRow(view, 0), "refLabel1");
+        } else if (kind == ViewKind::Pon) {
+            PonOpmForm view;
+            view.appendRecord(ponRecord({ponHigh}));
+            settle();
+            power = label(tableOf(view)->cellWidget(0, 3), "powerLabel");
+            ref = label(tableOf(view)->cellWidget(0, 3), "refLabel") == QLatin1String("REF: ---") ? "---" : "?";
+        } else {
+            ponHigh.ref = QStringLiteral("---");
+            XGPonForm view;
+            view.appendRecord(ponRecord({ponHigh}));
+            settle();
+            power = label(listRow(view, 0), "powerLgLabel1") + label(listRow(view, 0), "lgUnitLabel1");
+            ref = label(listRow(view, 0), "refLabel1");
+        }
+        QCOMPARE(power, QStringLiteral("High"));
+        QCOMPARE(ref, QStringLiteral("---"));
+    }
+
     // Rows far below the viewport get their widgets only when scrolled into view.
     void widgetsFollowTheViewport_data() { addViewRows(); }
 
