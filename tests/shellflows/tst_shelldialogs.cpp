@@ -188,7 +188,10 @@ void ShellDialogsTest::languageUnchangedAsksNothing()
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(combo->itemText(1), QString::fromUtf8("中文"));
     // A question would block here: only the dialog itself may be modal.
-    onNextModal([&dialog](QWidget *modal) { QCOMPARE(modal, &dialog); dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->click(); });
+    onNextModal([&dialog](QWidget *modal) {
+        QCOMPARE(modal, &dialog);
+        dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
+    });
     QCOMPARE(dialog.exec(), 0);
     QVERIFY(!QFile::exists(settingsFile()));
     QCOMPARE(Configuration::language(), 0);

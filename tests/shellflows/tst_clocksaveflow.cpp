@@ -1,0 +1,325 @@
+// The menu and the clock synchronisation, saving with the save-first prompt, and the language
+// restart, against a virtual meter.
+#include "shellflow.h"
+
+#include "configuration.h"
+#include "languagedialog.h"
+#include "menuwidget.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("Data has not been saved.\nDo you want to save the data first?");
+
+MeterScenario opmMeter(int records = 4)
+{
+    MeterScenario s;
+    s.identity.typeCode = 5; // "OPM", "MultiWave OPM", "Real-time curve"
+    s.identity.model = QStringLiteral("OPM meter");
+    s.recordSet(RecordKind::Opm).generated = records;
+    s.recordSet(RecordKind::Wave).firstIndex = 0;
+    s.recordSet(RecordKind::Wave).generated = records;
+    return s;
+}
+
+MenuWidget *openMenu(FlowRig &rig)
+{
+    rig.button("menuBtn")->click();
+    return rig.window->findChild<MenuWidget *>();
+}
+
+bool importAll(FlowRig &rig)
+{
+    rig.button("downloadBtn")->click();
+    return QTest::qWaitFor([&] { return !rig.probe->busy(); }, 10000) && rig.settle();
+}
+
+// Connects, opens the tab and imports its records.
+bool importOn(FlowRig &rig, const char *tab)
+{
+    return rig.start() && rig.open(QStringLiteral("OPM meter"), tab) && importAll(rig);
+}
+
+QDateTime setClockTime(const MeterRequest &r)
+{
+    const auto b = [&r](int i) { return int(quint8(r.bytes.at(i))); };
+    return QDateTime(QDate((b(4) << 8) | b(5), b(6), b(7)), QTime(b(8), b(9), b(10)));
+}
+
+} // namespace
+
+class ClockSaveFlowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void menuOpensBelowTheActionBarAndReleasesItsButton();
+    void clockSynchronisation_data();
+    void clockSynchronisation();
+    void clockSynchronisationWithoutAPortSendsNothing();
+    void tabSwitchPromptExportsTheOldTab();
+    void noLongerPromptKeepsTheQuestionAway();
+    void saveOnATabWithoutReport();
+    void linkLostDuringTheStartPrompt_data();
+    void linkLostDuringTheStartPrompt();
+    void languageRestartRebuildsAnUnconnectedWindow();
+};
+
+void ClockSaveFlowTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ClockSaveFlowTest::init()
+{
+    MessageDialog::noLongerPrompt = false;
+}
+
+void ClockSaveFlowTest::menuOpensBelowTheActionBarAndReleasesItsButton()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    QVERIFY(rig.connectMeter(QStringLiteral("OPM meter")));
+
+    MenuWidget *menu = openMenu(rig);
+    QVERIFY(menu);
+    QVERIFY(rig.button("menuBtn")->isChecked());
+    QVERIFY(menu->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->isEnabled());
+    auto *bar = rig.window->findChild<QWidget *>(QStringLiteral("actionbarFrame"));
+    const QPoint at = rig.window->mapToGlobal(QPoint(rig.window->width() - 10 - menu->width(), bar->y() + bar->height()));
+    QCOMPARE(menu->pos(), at);
+
+    QPointer<MenuWidget> alive(menu);
+    menu->close();
+    QTRY_VERIFY(!alive);
+    QVERIFY(!rig.button("menuBtn")->isChecked());
+    QVERIFY(!rig.window->findChild<MenuWidget *>());
+}
+
+void ClockSaveFlowTest::clockSynchronisation_data()
+{
+    QTest::addColumn<bool>("rtc");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("meter with a clock") << true << "Time has been synchronized";
+    QTest::newRow("meter without a clock") << false << "Device has no RTC";
+}
+
+void ClockSaveFlowTest::clockSynchronisation()
+{
+    QFETCH(bool, rtc);
+    QFETCH(QString, message);
+    MeterScenario s = opmMeter();
+    s.identity.rtc = rtc;
+    FlowRig rig(s);
+    QVERIFY(rig.start());
+    QVERIFY(rig.connectMeter(QStringLiteral("OPM meter")));
+
+    for (int round = 1; round <= 2; ++round) {
+        rig.mark = rig.meter.requestCount();
+        const QDateTime chosen = QDateTime::currentDateTime();
+        openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+        QTRY_VERIFY(!rig.button("menuBtn")->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.modals.informations.size(), round, 5000);
+        const QDateTime answered = QDateTime::currentDateTime();
+        QCOMPARE(rig.modals.informations.last(), message);
+
+        const QList<MeterRequest> asked = rig.requests();
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE((QList<int>{asked[0].command, asked[1].command, asked[2].command, asked[3].command}),
+                 (QList<int>{0x01, 0x03, 0x04, 0x02}));
+        // The set-clock request leaves 500 ms after the menu entry (the device-type request
+        // left at once) with the PC's time of that moment.
+        QVERIFY2(asked[3].atMs - asked[0].atMs >= 490, qPrintable(QString::number(asked[3].atMs - asked[0].atMs)));
+        const QDateTime sent = setClockTime(asked[3]);
+        QDateTime earliest = chosen.addMSecs(500);
+        earliest.setTime(QTime(earliest.time().hour(), earliest.time().minute(), earliest.time().second()));
+        QVERIFY2(sent >= earliest && sent <= answered, qPrintable(sent.toString()));
+        QVERIFY(!rig.probe->hasSyncFrame());
+    }
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ClockSaveFlowTest::clockSynchronisationWithoutAPortSendsNothing()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    rig.mark = rig.meter.requestCount();
+    rig.probe->syncDateTime();
+    QTest::qWait(700);
+    QCOMPARE(rig.requests().size(), 0);
+    QVERIFY(rig.modals.informations.isEmpty());
+}
+
+void ClockSaveFlowTest::tabSwitchPromptExportsTheOldTab()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(importOn(rig, "opmBtn"));
+    QTemporaryDir reports;
+    int folders = 0;
+    SaveFolder::chooser = [&] {
+        ++folders;
+        return reports.path();
+    };
+
+    rig.modals.plan(ModalAnswerer::answer("yesBtn"));
+    rig.button("chartBtn")->click();
+    QCOMPARE(rig.modals.questions, QStringList{SaveQuestion});
+    QCOMPARE(folders, 1);
+    QCOMPARE(rig.modals.informations, QStringList{QStringLiteral("Report exported")});
+    QCOMPARE(QDir(reports.path()).entryList({QStringLiteral("*-Single.xlsx")}).size(), 1);
+    QVERIFY(QDir(reports.path()).entryList({QStringLiteral("*-RT.xlsx")}).isEmpty());
+    QCOMPARE(rig.probe->currentTab(), 7);
+    QVERIFY(!rig.probe->unsaved());
+
+    // Saved: going back asks nothing.
+    rig.button("opmBtn")->click();
+    QCOMPARE(rig.modals.questions.size(), 1);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ClockSaveFlowTest::noLongerPromptKeepsTheQuestionAway()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    QVERIFY(rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    int folders = 0;
+    SaveFolder::chooser = [&folders] {
+        ++folders;
+        return QString();
+    };
+
+    QVERIFY(importAll(rig));
+    rig.modals.plan(ModalAnswerer::answer("noBtn", true)); // tick "No longer prompt", then No
+    rig.button("multiWaveOpmBtn")->click();
+    QCOMPARE(rig.modals.questions.size(), 1);
+    QVERIFY(MessageDialog::noLongerPrompt);
+    QVERIFY(!rig.probe->unsaved());
+
+    // New data, then a new import and a tab switch: no question, and the data counts as saved.
+    QVERIFY(importAll(rig));
+    QVERIFY(rig.probe->unsaved());
+    QVERIFY(importAll(rig));
+    rig.button("opmBtn")->click();
+    QCOMPARE(rig.modals.questions.size(), 1);
+    QVERIFY(!rig.probe->unsaved());
+    QCOMPARE(folders, 0);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ClockSaveFlowTest::saveOnATabWithoutReport()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(importOn(rig, "multiWaveOpmBtn"));
+    QTemporaryDir reports;
+    SaveFolder::chooser = [&reports] { return reports.path(); };
+
+    rig.button("saveBtn")->click();
+    QVERIFY(QDir(reports.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(rig.modals.informations.isEmpty());
+    QVERIFY(!rig.probe->unsaved());
+}
+
+void ClockSaveFlowTest::linkLostDuringTheStartPrompt_data()
+{
+    QTest::addColumn<bool>("sampling");
+    QTest::newRow("import") << false;
+    QTest::newRow("sampling run") << true;
+}
+
+void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
+{
+    QFETCH(bool, sampling);
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    QPushButton *playButton = nullptr;
+    if (sampling) {
+        QVERIFY(rig.open(QStringLiteral("OPM meter"), "chartBtn"));
+        rig.combo("sampleIntervalCombo")->setCurrentIndex(6); // "60s" over "1m"
+        playButton = rig.chartButton("playBtn");
+        QVERIFY(finishShortRun(rig));
+    } else {
+        QVERIFY(rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+        QVERIFY(importAll(rig));
+    }
+    QVERIFY(rig.probe->unsaved());
+
+    // The meter goes while the save-first prompt of the next start is open.
+    bool unplugged = false;
+    QLabel *device = rig.label("deviceLabel");
+    VirtualMeter *meter = &rig.meter;
+    rig.modals.plan([&unplugged, device, meter](QWidget *dialog) {
+        if (!unplugged) {
+            meter->vanish();
+            unplugged = true;
+        }
+        if (device->text() != QStringLiteral("No connection"))
+            return false;
+        ModalAnswerer::click(dialog, "noBtn");
+        return true;
+    });
+    if (sampling)
+        playButton->click();
+    else
+        rig.button("downloadBtn")->click();
+    QVERIFY(rig.modals.allPlansUsed());
+
+    // Nothing may stay busy: the connect button (ignored while busy) must work again.
+    QVERIFY(!rig.probe->busy());
+    QVERIFY(!rig.probe->sampleTimerActive());
+    QVERIFY(!rig.button("downloadBtn")->isChecked());
+    if (playButton)
+        QVERIFY(!playButton->isChecked());
+    QVERIFY(rig.button("menuBtn")->isEnabled());
+    QVERIFY(rig.button("saveBtn")->isEnabled());
+    QVERIFY(rig.button("connectBtn")->isEnabled());
+}
+
+void ClockSaveFlowTest::languageRestartRebuildsAnUnconnectedWindow()
+{
+    Configuration::setLanguage(0, false);
+    FlowRig rig(opmMeter());
+    QVERIFY(importOn(rig, "opmBtn"));
+    MessageDialog::noLongerPrompt = true;
+
+    // Choose Chinese and accept the restart, with a clock synchronisation still under way.
+    rig.modals.plan([](QWidget *dialog) {
+        if (!dialog->inherits("LanguageDialog"))
+            return false;
+        dialog->findChild<QComboBox *>(QStringLiteral("languageCombo"))->setCurrentIndex(1);
+        ModalAnswerer::click(dialog, "okBtn");
+        return true;
+    });
+    rig.modals.plan(ModalAnswerer::answer("yesBtn"));
+    MainWindow *window = rig.window.get();
+    QTimer::singleShot(0, window, [window] {
+        window->findChild<QPushButton *>(QStringLiteral("menuBtn"))->click();
+        window->findChild<MenuWidget *>()->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+        QTest::qWait(50);
+        window->findChild<QPushButton *>(QStringLiteral("menuBtn"))->click();
+        window->findChild<MenuWidget *>()->findChild<QPushButton *>(QStringLiteral("languageBtn"))->click();
+    });
+    QCOMPARE(QApplication::exec(), 1);
+    QCOMPARE(Configuration::language(), 1);
+    QVERIFY(!UartWorker::instance()->isConnected());
+
+    // The restart loop's next pass.
+    rig.window.reset(new MainWindow);
+    rig.window->show();
+    rig.probe.reset(new ShellFlowProbe(rig.window.get()));
+    QCOMPARE(rig.label("deviceLabel")->text(), QStringLiteral("No connection"));
+    QVERIFY(!rig.button("opmBtn")->isEnabled());
+    QVERIFY(rig.button("connectBtn")->isEnabled());
+    QVERIFY(MessageDialog::noLongerPrompt);
+    QVERIFY(rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    QVERIFY(importAll(rig));
+    Configuration::setLanguage(0, false);
+}
+
+QTEST_MAIN(ClockSaveFlowTest)
+#include "tst_clocksaveflow.moc"
