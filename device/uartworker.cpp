@@ -174,6 +174,9 @@ void UartWorker::destroyPort(quint64 forSession)
     // An opening since the loss has replaced or reopened the port: that one stays.
     if (forSession == session)
         Uart::closePort(true);
+    // No signal follows, but the GUI thread reads the serial state later (at the latest when the
+    // process ends and its globals are destroyed): order these writes before that.
+    ThreadHandoff::publish();
 }
 
 void UartWorker::closeUart()
@@ -216,4 +219,5 @@ void UartWorker::finishRelease(bool flag)
     detachPortErrors();
     Uart::closePort(true);
     connected = flag;
+    ThreadHandoff::publish(); // as in destroyPort
 }
