@@ -146,10 +146,18 @@ public:
 
     ~FlowRig()
     {
-        // The worker outlives every window: leave it without a port for the next test.
-        UartWorker::instance()->releasePort(false);
+        releaseWorkerPort();
         window.reset();
         SaveFolder::chooser = nullptr;
+    }
+
+    // The worker outlives every window: leave it without a port for the next one. The release
+    // runs wholly in the worker's thread (the half that releasePort() queues there) and is
+    // waited for, so that it is over before the next test or the end of the process.
+    static void releaseWorkerPort()
+    {
+        QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection,
+                                  Q_ARG(bool, false));
     }
 
     bool start()
