@@ -1,5 +1,7 @@
 // Pointer interaction on the chart's canvas: clicking, dragging the read-out line, panning,
-// hovering, the wheel zoom, and the nearest-sample rule behind the read-out.
+// hovering, the wheel zoom, and the nearest-sample rule behind the read-out. Mouse events go
+// through the window system layer (QTEST_QPA_MOUSE_HANDLING), so moves carry the buttons held
+// and a drag stays with the canvas beyond its edges, as with a real mouse.
 
 #include "chartfixture.h"
 
@@ -8,14 +10,6 @@
 using Axis = QwtPlot::Axis;
 
 namespace {
-
-// Mouse moves as the canvas sees them, with the buttons held at that moment.
-void moveTo(QWidget *canvas, const QPoint &pos, Qt::MouseButtons held)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, canvas->mapToGlobal(pos), Qt::NoButton, held,
-                     Qt::NoModifier);
-    QApplication::sendEvent(canvas, &move);
-}
 
 void wheel(QWidget *canvas, const QPoint &pos, int delta, Qt::KeyboardModifiers modifiers)
 {
@@ -116,7 +110,7 @@ void TestChartPointer::pressMoveRelease()
     QPoint last = chart.at(pressX, y);
     for (double x : moves) {
         last = chart.at(x, y);
-        moveTo(chart.canvas, last, button);
+        QTest::mouseMove(chart.canvas, last);
         if (std::abs(pressX - 1.0) < 20 * units && button == Qt::LeftButton) // holding the line
             QVERIFY(chart.marker->isDragging());
     }
@@ -145,11 +139,11 @@ void TestChartPointer::hoverHighlightsLine()
     QVERIFY(!openHand.isNull() && !onLine.isNull());
     QCOMPARE(chart.canvas->cursor().pixmap().toImage(), openHand);
 
-    moveTo(chart.canvas, chart.at(1.0, -20.0) + QPoint(15, 0), Qt::NoButton);
+    QTest::mouseMove(chart.canvas, chart.at(1.0, -20.0) + QPoint(15, 0));
     QVERIFY(chart.marker->isHovered());
     QCOMPARE(chart.canvas->cursor().pixmap().toImage(), onLine);
 
-    moveTo(chart.canvas, chart.at(1.0, -20.0) + QPoint(25, 0), Qt::NoButton);
+    QTest::mouseMove(chart.canvas, chart.at(1.0, -20.0) + QPoint(25, 0));
     QVERIFY(!chart.marker->isHovered());
     QCOMPARE(chart.canvas->cursor().pixmap().toImage(), openHand);
     QCOMPARE(chart.marker->xValue(), 1.0); // hovering never moves the line
