@@ -99,10 +99,17 @@ void UartWorker::detachPortErrors()
         disconnect(Uart::port, &QSerialPort::errorOccurred, this, &UartWorker::uartErrorOccurred);
 }
 
-void UartWorker::detachWatchdog()
+void UartWorker::stopWatching()
 {
     watching = false;
     present = false;
+}
+
+void UartWorker::detachWatchdog()
+{
+    stopWatching();
+    // Made and removed in this thread only: removing it from another thread would have Qt
+    // compare slot objects this thread wrote.
     disconnect(&timer, &QTimer::timeout, this, &UartWorker::checkPort);
 }
 
@@ -182,7 +189,7 @@ void UartWorker::destroyPort(quint64 forSession)
 void UartWorker::closeUart()
 {
     qDebug() << "closeUart";
-    detachWatchdog();
+    stopWatching();
     connected = false;
     emit uartClosed();
     if (QThread::currentThread() == thread())
@@ -193,7 +200,7 @@ void UartWorker::closeUart()
 
 void UartWorker::finishClose()
 {
-    detachWatchdog(); // again: an opening queued before the close may have attached it
+    detachWatchdog(); // also undoes an opening queued before the close
     detachPortErrors();
     // That opening also reported a connection after the window was told of the close.
     if (connected.exchange(false)) {
@@ -206,7 +213,7 @@ void UartWorker::finishClose()
 void UartWorker::releasePort(bool flag)
 {
     connected = flag;
-    detachWatchdog();
+    stopWatching();
     if (QThread::currentThread() == thread())
         finishRelease(flag);
     else

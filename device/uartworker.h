@@ -26,9 +26,10 @@ class Frame;
 // port and never wait for the worker: isConnected() and isPortPresent() read atomic flags that
 // the worker keeps up to date (the presence flag at every watchdog check and every opening, so
 // it lags a loss by at most one check), and closeUart() and releasePort() only flip those
-// flags, detach the watchdog (QObject::disconnect is thread-safe), emit uartClosed in the
-// calling thread where asked for, and queue the port's closing and destruction into the worker
-// thread, behind whatever exchange is running.
+// flags (a watchdog tick still on its way then finds the check switched off), emit uartClosed
+// in the calling thread where asked for, and queue the rest into the worker thread, behind
+// whatever exchange is running: detaching the watchdog and the port's error signal, closing
+// and destroying the port.
 class UartWorker : public QObject
 {
     Q_OBJECT
@@ -74,7 +75,9 @@ private:
     Q_INVOKABLE void finishClose();
     Q_INVOKABLE void finishRelease(bool flag);
 
-    // Either thread.
+    // Either thread: switches the watchdog's check off at once.
+    void stopWatching();
+    // Worker thread: also takes the check off the timer.
     void detachWatchdog();
 
     QTimer timer;

@@ -352,6 +352,7 @@ void UartWorkerTest::closeUartRunsTheReceiverAtOnce()
     QTRY_COMPARE(trace->list().size(), 2);
     QCOMPARE(trace->list(), (QStringList{"uartClosed in caller", "port destroyed in worker"}));
     QVERIFY(trace->msBetween(0, 1) >= 9.0);
+    QCOMPARE(ReceiverCount::of(&worker->timer, SIGNAL(timeout())), 0);
     QTest::qWait(SettleMs);
     QCOMPARE(window->closed, 1);
 }
@@ -365,6 +366,8 @@ void UartWorkerTest::releasePortEndsQuietly()
     QVERIFY(!worker->isConnected());
     QVERIFY(!worker->isPortPresent());
     QTRY_COMPARE(trace->list().size(), 1);
+
+    QCOMPARE(ReceiverCount::of(&worker->timer, SIGNAL(timeout())), 0);
 
     meter->vanish();
     QTest::qWait(SettleMs);
