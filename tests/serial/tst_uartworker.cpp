@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -187,6 +188,7 @@ private slots:
     void connectAndExchange();
     void vanishWhileConnected();
     void closeUartRunsTheReceiverAtOnce();
+    void connectingRightAfterACloseKeepsTheNewPort();
     void releasePortEndsQuietly();
     void reconnectKeepsOneConnectionEach();
     void failedReconnectReportsTheLossAfterwards();
@@ -326,6 +328,15 @@ void UartWorkerTest::vanishWhileConnected()
 {
     connectMeter();
     QVERIFY(traceLink());
+    // A vanished terminal makes the port report read errors as fast as the event loop turns
+    // until it is closed; the worker closes it as soon as it knows the port is gone.
+    auto errors = std::make_shared<std::atomic<int>>(0);
+    QVERIFY(inWorker([errors] {
+        return bool(QObject::connect(Uart::port, &QSerialPort::errorOccurred, [errors](QSerialPort::SerialPortError e) {
+            if (e == QSerialPort::ReadError)
+                ++*errors;
+        }));
+    }));
 
     meter->vanish();
     QTRY_COMPARE(trace->list().size(), 2); // spins this thread, where the watchdog ticks
@@ -334,6 +345,7 @@ void UartWorkerTest::vanishWhileConnected()
     QTRY_COMPARE(window->closed, 1);
     QVERIFY(!worker->isConnected());
     QVERIFY(!worker->isPortPresent());
+    QVERIFY2(*errors < 100, qPrintable(QString::number(*errors) + " read errors"));
 
     QTest::qWait(SettleMs);
     QCOMPARE(window->closed, 1);
@@ -354,6 +366,26 @@ void UartWorkerTest::closeUartRunsTheReceiverAtOnce()
     QVERIFY(trace->msBetween(0, 1) >= 9.0);
     QCOMPARE(ReceiverCount::of(&worker->timer, SIGNAL(timeout())), 0);
     QTest::qWait(SettleMs);
+    QCOMPARE(window->closed, 1);
+}
+
+void UartWorkerTest::connectingRightAfterACloseKeepsTheNewPort()
+{
+    MeterScenario scenario;
+    scenario.recordSet(RecordKind::Opm).generated = 1;
+    connectMeter(scenario);
+
+    // The old port's destruction is due 10 ms after the close; the new scan comes first.
+    worker->closeUart();
+    emit window->connectDev();
+    QTRY_COMPARE(window->inited.size(), 2);
+    QCOMPARE(window->inited.last(), Uart::Connected);
+    QTest::qWait(SettleMs);
+
+    QVERIFY(worker->isConnected());
+    OpmValueFrame frame;
+    window->send(opmRecordRequest(1), &frame);
+    QTRY_COMPARE(window->results, QList<ParseResult>{DataFrame});
     QCOMPARE(window->closed, 1);
 }
 
