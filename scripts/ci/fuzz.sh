@@ -15,7 +15,8 @@ fi
 build=${FOTAVIX_FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${FOTAVIX_FUZZ_SECONDS:-60}
 
-# Warnings are enforced by the main (gcc) build; a clang-only warning must not stop the fuzzing.
+# Warnings are enforced by the gcc build and the clang sanitizer stages; here they must not stop
+# the fuzzing.
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFOTAVIX_FUZZ=ON -DFOTAVIX_BENCH=OFF -DFOTAVIX_WERROR=OFF >/dev/null
 cmake --build "$build" --target fuzz_frames
