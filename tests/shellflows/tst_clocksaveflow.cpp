@@ -5,6 +5,7 @@
 #include "configuration.h"
 #include "languagedialog.h"
 #include "menuwidget.h"
+#include "opmform.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,6 +64,8 @@ private slots:
     void clockSynchronisation_data();
     void clockSynchronisation();
     void clockSynchronisationWithoutAPortSendsNothing();
+    void importStartedDuringASynchronisation();
+    void windowClosedWithTheMenuOpen();
     void tabSwitchPromptExportsTheOldTab();
     void noLongerPromptKeepsTheQuestionAway();
     void saveOnATabWithoutReport();
@@ -154,6 +157,41 @@ void ClockSaveFlowTest::clockSynchronisationWithoutAPortSendsNothing()
     QTest::qWait(700);
     QCOMPARE(rig.requests().size(), 0);
     QVERIFY(rig.modals.informations.isEmpty());
+}
+
+void ClockSaveFlowTest::importStartedDuringASynchronisation()
+{
+    // The identification answers are data answers: they must not pass for records of the
+    // import that started in between.
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    QVERIFY(rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+    rig.button("downloadBtn")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.probe->busy(); }, 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.modals.informations, QStringList{QStringLiteral("Time has been synchronized")}, 5000);
+    QVERIFY(rig.settle());
+
+    QStringList names;
+    for (const OpmItemData &record : rig.view<OpmForm>("opmTable")->records().allItems())
+        names << record.name;
+    QCOMPARE(names, (QStringList{"REC-1", "REC-2", "REC-3", "REC-4"}));
+    QList<int> commands;
+    for (const MeterRequest &r : rig.requests())
+        commands << r.command;
+    QCOMPARE(commands.count(0x01) + commands.count(0x03) + commands.count(0x04) + commands.count(0x02), 4);
+    QCOMPARE(commands.count(0x0E), 1);
+    QCOMPARE(commands.count(0x06), 5);
+    QVERIFY(commands.indexOf(0x02) > commands.indexOf(0x04));
+}
+
+void ClockSaveFlowTest::windowClosedWithTheMenuOpen()
+{
+    FlowRig rig(opmMeter());
+    QVERIFY(rig.start());
+    QVERIFY(openMenu(rig));
+    rig.window.reset(); // the menu goes with its window, after the window's own parts
+    QVERIFY(!rig.window);
 }
 
 void ClockSaveFlowTest::tabSwitchPromptExportsTheOldTab()

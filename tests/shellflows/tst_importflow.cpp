@@ -89,6 +89,7 @@ private slots:
     void vanishingMeterEndsTheImport();
     void stopQuestion_data();
     void stopQuestion();
+    void stopDeclinedAfterTheRecordsEnded();
     void fttxWaitsAfterTheCount();
     void closingWithARequestOutstanding();
 };
@@ -253,14 +254,14 @@ void ImportFlowTest::corruptAnswersAreAskedAgain()
 
 void ImportFlowTest::reconnectionResumesWhereItStopped()
 {
-    const MeterScenario s = ponMeter(120, {recordFault(50, [&](MeterFault &f) { f.status = 2; })});
+    const MeterScenario s = ponMeter(60, {recordFault(50, [&](MeterFault &f) { f.status = 2; })});
     FlowRig rig(s);
     QVERIFY(openPonTab(rig));
 
     rig.button("downloadBtn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.probe->busy(), 20000);
-    QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, 120));
-    QCOMPARE(rig.recordIndexes(PonCommand), range(1, 50) + range(50, 121));
+    QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, 60));
+    QCOMPARE(rig.recordIndexes(PonCommand), range(1, 50) + range(50, 61));
 
     // Between the two requests for record 50: the meter identified again.
     QList<int> commands;
@@ -274,7 +275,7 @@ void ImportFlowTest::reconnectionResumesWhereItStopped()
 
 void ImportFlowTest::vanishingMeterEndsTheImport()
 {
-    const MeterScenario s = ponMeter(100, {recordFault(30, [&](MeterFault &f) { f.vanish = true; })});
+    const MeterScenario s = ponMeter(40, {recordFault(30, [&](MeterFault &f) { f.vanish = true; })});
     FlowRig rig(s);
     QVERIFY(openPonTab(rig));
 
@@ -359,6 +360,33 @@ void ImportFlowTest::stopQuestion()
     QCOMPARE(asked.at(11).command, PonCountCommand); // only after the late answer was in
     QCOMPARE(rig.recordIndexes(PonCommand), range(1, 10) + range(1, 21));
     QVERIFY(rig.modals.allPlansUsed());
+}
+
+void ImportFlowTest::stopDeclinedAfterTheRecordsEnded()
+{
+    // The end of the records comes in while the stop question is open; No must not start
+    // the import over behind the user's back.
+    const MeterScenario s = ponMeter(5, {recordFault(6, [&](MeterFault &f) { f.delayMs = 300; })});
+    FlowRig rig(s);
+    QVERIFY(openPonTab(rig));
+    rig.button("downloadBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recordIndexes(PonCommand).contains(6), 10000);
+
+    ShellFlowProbe *probe = rig.probe.get();
+    rig.modals.plan([probe](QWidget *dialog) {
+        if (probe->busy())
+            return false;
+        ModalAnswerer::click(dialog, "noBtn");
+        return true;
+    });
+    rig.button("downloadBtn")->click();
+    QVERIFY(rig.modals.allPlansUsed());
+    QVERIFY(!rig.button("downloadBtn")->isChecked());
+    QVERIFY(rig.settle(300));
+    QCOMPARE(rig.recordIndexes(PonCommand), range(1, 6));
+    QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, 5));
+    QVERIFY(rig.button("saveBtn")->isEnabled());
+    QVERIFY(rig.button("menuBtn")->isEnabled());
 }
 
 void ImportFlowTest::fttxWaitsAfterTheCount()
