@@ -317,8 +317,13 @@ void MainWindowTest::severalMetersAskForThePort()
     rig.openWindow();
     Modals modals;
     bool answered = false;
+    int askedOne = -1;
+    int askedTwo = -1;
     modals.connectAnswer = [&](QWidget *dialog) {
         answered = true;
+        // Counted before the answer: the opening of the chosen port starts with it.
+        askedOne = one->requestCount();
+        askedTwo = two->requestCount();
         switch (choice) {
         case PortChoice::OkSecond:
             dialog->findChild<QComboBox *>(QStringLiteral("portCombo"))->setCurrentIndex(1);
@@ -336,8 +341,6 @@ void MainWindowTest::severalMetersAskForThePort()
     rig.button("connectBtn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
     QCOMPARE(modals.listedPorts, (QStringList{one->portName(), two->portName()}));
-    const int askedOne = one->requestCount();
-    const int askedTwo = two->requestCount();
 
     QFETCH(QString, device);
     QFETCH(QStringList, messages);
