@@ -156,8 +156,9 @@ public:
     // waited for, so that it is over before the next test or the end of the process.
     static void releaseWorkerPort()
     {
-        QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection,
-                                  Q_ARG(bool, false));
+        UartWorker *worker = UartWorker::instance();
+        if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
+            worker->releasePort(false);
     }
 
     bool start()
