@@ -20,6 +20,13 @@ namespace {
 // Rows beyond each edge of the viewport that get their widgets ahead of scrolling.
 constexpr int RowsAhead = 1;
 
+// The cell forms' minimum widths suit a narrow face; with a wider system font a narrow column
+// would otherwise clip a unit such as "dBm". The label keeps at least its whole text.
+void keepTextWhole(QLabel *label)
+{
+    label->setMinimumWidth(qMax(label->minimumWidth(), label->sizeHint().width()));
+}
+
 } // namespace
 
 RecordFormBase::RecordFormBase(QWidget *parent)
@@ -197,6 +204,8 @@ void TableRecordForm::showOpmReadingWidgets(int row, const OpmWaveValue &entry)
         auto *item = new PowerItem(cellParent());
         item->ui->valueLabel->setText(value);
         item->ui->unitLabel->setText(unit);
+        keepTextWhole(item->ui->valueLabel);
+        keepTextWhole(item->ui->unitLabel);
         item->ui->backgroundWidget->setStyleSheet(ViewStyles::rowStyle(row));
         return item;
     };

@@ -128,6 +128,23 @@ private slots:
                  QStringLiteral("background-color: rgb(242, 242, 239);"));
     }
 
+    // A narrow power column squeezes the cell, but never below the width of its texts.
+    void powerTextsStayWhole()
+    {
+        OpmForm view;
+        view.appendRecord(opmRecord(1, {opmWave(QStringLiteral("1310"))}));
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        settle();
+        QWidget *power = tableOf(view)->cellWidget(0, 4);
+        QVERIFY(power);
+        for (const char *name : {"valueLabel", "unitLabel"}) {
+            auto *text = power->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()), name);
+        }
+    }
+
     // An answer without entries: number, name and time, and nothing read from a missing entry.
     void opmRecordWithoutEntries()
     {

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     Startup::setUpApplication();
     Configuration::setLanguage(language, true);
     MainWindow window;
-    window.resize(860, 540);
+    window.resize(1100, 620);
     window.show();
 
     auto *connect = window.findChild<QPushButton *>(QStringLiteral("connectBtn"));
