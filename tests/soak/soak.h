@@ -1,0 +1,90 @@
+#pragma once
+
+// What the long runs need besides the flow rig: an event loop that runs at full speed until a
+// condition holds (QTest::qWait sleeps 10 ms between its turns, which would cap a run at about
+// a hundred exchanges a second), the worker's outcomes as the window saw them, and the bytes
+// the heap holds.
+
+#include "parseresult.h"
+#include "uartworker.h"
+
+#include <QEventLoop>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <cstddef>
+#include <functional>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SOAK_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOAK_SANITIZER_ALLOCATOR 1
+#endif
+
+#ifdef SOAK_SANITIZER_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+// Bytes the program holds on the heap: exact and independent of page reuse, unlike the
+// resident set size.
+inline size_t heapInUse()
+{
+#ifdef SOAK_SANITIZER_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Runs the event loop, blocking while idle, until done() holds or timeoutMs have passed.
+// done() is checked after every answer of the worker (just after the window has handled it)
+// and every few milliseconds besides.
+inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    bool met = false;
+    const auto check = [&] {
+        if (!met && done()) {
+            met = true;
+            loop.quit();
+        }
+    };
+    QObject::connect(UartWorker::instance(), &UartWorker::responsed, &loop, check, Qt::QueuedConnection);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return met || done();
+}
+
+// Every outcome the worker reported, in order, as the window received it: connected after the
+// window, so each entry is made right after the window has handled that answer.
+class OutcomeLog : public QObject
+{
+public:
+    OutcomeLog()
+    {
+        connect(UartWorker::instance(), &UartWorker::responsed, this,
+                [this](ParseResult r) { outcomes << r; }, Qt::QueuedConnection);
+    }
+
+    int count(ParseResult r, int from = 0) const
+    {
+        int n = 0;
+        for (int i = from; i < outcomes.size(); ++i)
+            n += outcomes.at(i) == r;
+        return n;
+    }
+
+    QList<ParseResult> outcomes;
+};
