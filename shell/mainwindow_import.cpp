@@ -21,6 +21,9 @@ enum Tab { OpmTab = 1, MultiWaveTab, PartialTab, PonTab, XgPonTab, FttxTab, Char
 // Renewed requests after retry statuses in a row before the import waits for the user.
 const int retryLimit = 5;
 
+// The largest record index a request can carry.
+const int lastRecordIndex = 0xFFFF;
+
 // The view a record tab imports into; null for the FTTx and chart tabs.
 BaseFormLogic *tabView(Ui::MainWindow *ui, int tab)
 {
@@ -94,8 +97,18 @@ void MainWindow::on_downloadBtn_clicked(bool checked)
 
 void MainWindow::importDatas()
 {
-    if (tabView(ui, currentTab))
-        sendOrWait(Sender::Record);
+    BaseFormLogic *view = tabView(ui, currentTab);
+    if (!view)
+        return;
+    // A request carries the index in 16 bits. Past the last index there is nothing more to ask
+    // for, and a wrapped index would fetch the first records a second time, without end.
+    if (busy && view->nextRecordIndex() > lastRecordIndex) {
+        ui->saveBtn->setEnabled(true);
+        ui->menuBtn->setEnabled(true);
+        stopImport();
+        return;
+    }
+    sendOrWait(Sender::Record);
 }
 
 void MainWindow::importthisDatas()
