@@ -173,15 +173,15 @@ Restart it now?</source>
     </message>
     <message>
         <source>MultiWave OPM</source>
-        <translation>多波长光功率</translation>
+        <translation>多波长光功率计</translation>
     </message>
     <message>
         <source>PartialWave OPM</source>
-        <translation>分波长光功率</translation>
+        <translation>分波长光功率计</translation>
     </message>
     <message>
         <source>PON OPM</source>
-        <translation>PON 光功率</translation>
+        <translation>PON 光功率计</translation>
     </message>
     <message>
         <source>XG-PON</source>
@@ -687,11 +687,11 @@ Do you want to save the data first?</source>
     </message>
     <message>
         <source>Hours</source>
-        <translation>时</translation>
+        <translation>小时</translation>
     </message>
     <message>
         <source>Minutes</source>
-        <translation>分</translation>
+        <translation>分钟</translation>
     </message>
     <message>
         <source>Seconds</source>
