@@ -80,10 +80,13 @@ class Rig
 public:
     ~Rig()
     {
-        // The worker outlives the window: leave it idle, without a port, for the next test.
-        // (A click on an unconnected window would start a scan instead.)
-        if (window && UartWorker::instance()->isConnected())
-            button("connectBtn")->click();
+        // The worker outlives the window: leave it idle, without a port, for the next test or
+        // the end of the process. The release runs in the worker's thread and is waited for (a
+        // disconnect would leave the port's destruction pending there, which may meet the
+        // serial state being torn down when the process ends).
+        UartWorker *worker = UartWorker::instance();
+        if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
+            worker->releasePort(false);
         window.reset();
         QTest::qWait(30);
         meters.clear();

@@ -96,7 +96,10 @@ void RestartLoopTest::languageRestartBuildsAFreshWindow()
     QCOMPARE(seen.last(), QCoreApplication::translate("MainWindow", "No connection"));
     QVERIFY(seen.last() != seen.first());
 
-    worker->releasePort(false);
+    // Leave the worker without a port and wait for it: the process may end right after, and a
+    // release still running in the worker's thread would meet the serial state being torn down.
+    if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
+        worker->releasePort(false);
     Configuration::setLanguage(0, true);
 }
 

@@ -48,6 +48,7 @@ class ShellDialogsTest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void setTimeEntries_data();
     void setTimeEntries();
@@ -75,6 +76,14 @@ void ShellDialogsTest::init()
 {
     QFile::remove(settingsFile());
     Configuration::setLanguage(0, false);
+}
+
+void ShellDialogsTest::cleanupTestCase()
+{
+    // The restart's port release runs in the worker's thread: let it end before the process
+    // tears down the serial state.
+    QVERIFY(QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection,
+                                      Q_ARG(bool, false)));
 }
 
 void ShellDialogsTest::setTimeEntries_data()
