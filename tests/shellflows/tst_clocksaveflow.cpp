@@ -64,6 +64,8 @@ private slots:
     void clockSynchronisation_data();
     void clockSynchronisation();
     void clockSynchronisationWithoutAPortSendsNothing();
+    void oddAnswerToAnIdentificationRequest_data();
+    void oddAnswerToAnIdentificationRequest();
     void importStartedDuringASynchronisation();
     void windowClosedWithTheMenuOpen();
     void tabSwitchPromptExportsTheOldTab();
@@ -157,6 +159,44 @@ void ClockSaveFlowTest::clockSynchronisationWithoutAPortSendsNothing()
     QTest::qWait(700);
     QCOMPARE(rig.requests().size(), 0);
     QVERIFY(rig.modals.informations.isEmpty());
+}
+
+void ClockSaveFlowTest::oddAnswerToAnIdentificationRequest_data()
+{
+    QTest::addColumn<bool>("corrupt");
+    QTest::addColumn<int>("status");
+    // Outside an import neither a corrupt answer nor a retry or reconnection status asks for
+    // anything: the synchronisation goes on with its next request.
+    QTest::newRow("corrupt") << true << -1;
+    QTest::newRow("retry status") << false << 3;
+    QTest::newRow("reconnection status") << false << 2;
+}
+
+void ClockSaveFlowTest::oddAnswerToAnIdentificationRequest()
+{
+    QFETCH(bool, corrupt);
+    QFETCH(int, status);
+    MeterScenario s = opmMeter();
+    MeterFault f;
+    f.request = 5; // after the scan's device-type request and the three identifications
+    f.badSum = corrupt;
+    f.status = status;
+    s.faults << f;
+    FlowRig rig(s);
+    QVERIFY(rig.start());
+    QVERIFY(rig.connectMeter(QStringLiteral("OPM meter")));
+    rig.mark = rig.meter.requestCount();
+    QCOMPARE(rig.mark, 4);
+
+    openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.modals.informations, QStringList{QStringLiteral("Time has been synchronized")}, 5000);
+    QVERIFY(rig.settle());
+    QList<int> commands;
+    for (const MeterRequest &r : rig.requests())
+        commands << r.command;
+    QCOMPARE(commands, (QList<int>{0x01, 0x03, 0x04, 0x02}));
+    QCOMPARE(rig.label("deviceLabel")->text(), QStringLiteral("OPM meter"));
+    QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
 void ClockSaveFlowTest::importStartedDuringASynchronisation()

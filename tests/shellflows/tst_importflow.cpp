@@ -91,6 +91,10 @@ private slots:
     void stopQuestion();
     void stopDeclinedAfterTheRecordsEnded();
     void fttxWaitsAfterTheCount();
+    void countAnswer_data();
+    void countAnswer();
+    void answersThatLeaveTheImportWaiting_data();
+    void answersThatLeaveTheImportWaiting();
     void closingWithARequestOutstanding();
 };
 
@@ -421,6 +425,95 @@ void ImportFlowTest::fttxWaitsAfterTheCount()
     rig.button("saveBtn")->click();
     QCOMPARE(folders, 1);
     QVERIFY(rig.probe->unsaved()); // cancelled: still unsaved
+}
+
+void ImportFlowTest::countAnswer_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("countStatus"); // a status answer to the count request; -1 none
+    QTest::addColumn<int>("maximum");     // the progress bar's maximum afterwards
+
+    // The count does not bound the import: with none reported the first record is still asked.
+    QTest::newRow("no records") << 0 << -1 << 0;
+    // A retry status to the count leads to the first record, not to a second count, and the
+    // count is never taken (the bar keeps its own maximum and stays hidden).
+    QTest::newRow("retry status to the count") << 5 << 3 << 100;
+}
+
+void ImportFlowTest::countAnswer()
+{
+    QFETCH(int, records);
+    QFETCH(int, countStatus);
+
+    QList<MeterFault> faults;
+    if (countStatus >= 0) {
+        MeterFault f;
+        f.request = 5; // after the scan's device-type request and the three identifications
+        f.status = countStatus;
+        faults << f;
+    }
+    FlowRig rig(ponMeter(records, faults));
+    QVERIFY(openPonTab(rig));
+    bool barShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { barShown = barShown || rig.progress()->isVisible(); });
+    watch.start(1);
+
+    rig.button("downloadBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.probe->busy(), 10000);
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.requests(PonCountCommand).size(), 1);
+    QCOMPARE(rig.recordIndexes(PonCommand), range(1, records + 1));
+    QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, records));
+    QTEST(rig.progress()->maximum(), "maximum");
+    QVERIFY(!rig.progress()->isVisible());
+    if (countStatus >= 0)
+        QVERIFY(!barShown);
+    QVERIFY(rig.button("saveBtn")->isEnabled());
+    QVERIFY(rig.button("menuBtn")->isEnabled());
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ImportFlowTest::answersThatLeaveTheImportWaiting_data()
+{
+    QTest::addColumn<int>("status"); // the answer to record 2: a status code, or -1 for none
+    QTest::addColumn<QStringList>("messages");
+
+    // The clock statuses show their message whatever they answer.
+    QTest::newRow("status 1") << 1 << QStringList{"Time has been synchronized"};
+    QTest::newRow("status 6") << 6 << QStringList{"Device has no RTC"};
+    QTest::newRow("other status") << 0x10 << QStringList();
+    QTest::newRow("no answer") << -1 << QStringList();
+}
+
+void ImportFlowTest::answersThatLeaveTheImportWaiting()
+{
+    QFETCH(int, status);
+
+    const MeterScenario s = ponMeter(5, {recordFault(2, [&](MeterFault &f) {
+                                         f.status = status;
+                                         f.silent = status < 0;
+                                         f.times = 10; // the worker's re-sends too
+                                     })});
+    FlowRig rig(s);
+    QVERIFY(openPonTab(rig));
+
+    rig.button("downloadBtn")->click();
+    QVERIFY(rig.settle(300));
+    QTEST(rig.modals.informations, "messages");
+    // Nothing more is asked until the user decides; the import is still on.
+    QVERIFY(!rig.recordIndexes(PonCommand).contains(3));
+    QVERIFY(rig.probe->busy());
+    QVERIFY(rig.button("downloadBtn")->isChecked());
+    QVERIFY(!rig.button("menuBtn")->isEnabled());
+    QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, 1));
+
+    rig.modals.plan(ModalAnswerer::answer("yesBtn"));
+    rig.button("downloadBtn")->click();
+    QVERIFY(!rig.probe->busy());
+    QVERIFY(rig.button("saveBtn")->isEnabled());
+    QVERIFY(rig.button("menuBtn")->isEnabled());
+    QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
 void ImportFlowTest::closingWithARequestOutstanding()
