@@ -12,9 +12,9 @@
 namespace Uart {
 
 QSerialPort *port = nullptr;
-QList<QSerialPort *> candidatePorts;
-QStringList portNames;
-QString portName;
+QList<QSerialPort *> &candidatePorts = *new QList<QSerialPort *>;
+QStringList &portNames = *new QStringList;
+QString &portName = *new QString;
 int baudRate = 9600;
 
 namespace {

@@ -26,10 +26,12 @@ enum PortInitState {
     SeveralDevices = 2 // only from a scan: more than one port answered the device-type request
 };
 
-extern QSerialPort *port;                  // the current port, owned
-extern QList<QSerialPort *> candidatePorts; // ports whose meter answered the last scan, closed
-extern QStringList portNames;              // their names, in listing order
-extern QString portName;                   // the port chosen in the Connect dialog
+// The containers are never destroyed: the worker thread runs until the process ends and may
+// still be using them while static objects are torn down at exit.
+extern QSerialPort *port;                   // the current port, owned
+extern QList<QSerialPort *> &candidatePorts; // ports whose meter answered the last scan, closed
+extern QStringList &portNames;              // their names, in listing order
+extern QString &portName;                   // the port chosen in the Connect dialog
 extern int baudRate;                       // the rate chosen there; 9600 at each new connection
 
 // Registers PortInitState as "Uart::PortInitState" and ParseResult as "ParseResult" so that
