@@ -1,6 +1,7 @@
 // The language setting: how the stored value and the system locale decide the language, and
 // which translations that loads from the working directory.
 #include "configuration.h"
+#include "settingsfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,32 +15,6 @@
 namespace {
 
 const char noConnection[] = "No connection";
-
-QString settingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
-}
-
-// A fresh configuration over the given settings file contents ("" = no file) and locale.
-void recreate(const QByteArray &ini, const QLocale &locale)
-{
-    delete Configuration::instance();
-    QFile::remove(settingsFile());
-    if (!ini.isEmpty()) {
-        QDir().mkpath(QFileInfo(settingsFile()).path());
-        QFile file(settingsFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-        file.flush();
-        // QSettings keeps parsed files per process and re-reads one only when its time stamp
-        // or size changed; rows of equal size are written within the same millisecond.
-        static int generation = 0;
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++generation),
-                                 QFileDevice::FileModificationTime));
-    }
-    QLocale::setDefault(locale);
-    Configuration::instance();
-}
 
 } // namespace
 
