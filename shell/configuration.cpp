@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <limits>
+
 namespace {
 
 const char languageKey[] = "language";
@@ -55,9 +57,16 @@ Configuration *Configuration::instance()
 
 int Configuration::resolveLanguage(const QVariant &stored, const QLocale &locale)
 {
-    const int value = stored.isValid() ? stored.toInt() : -1;
-    if (value != -1)
-        return value;
+    if (stored.isValid()) {
+        // Read wide: a converted int would silently wrap a longer number to any value,
+        // 1 (Chinese) or -1 (the system's language) among them.
+        bool ok = false;
+        const qlonglong value = stored.toLongLong(&ok);
+        if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return 0;
+        if (value != -1)
+            return int(value);
+    }
     return locale.language() == QLocale::Chinese ? 1 : 0;
 }
 
