@@ -39,7 +39,7 @@ void MultiWaveOpmForm::showRecord(int row, const OpmItemData &)
 
 void MultiWaveOpmForm::showRecordWidgets(int row, const OpmItemData &record)
 {
-    auto *item = new MultiWaveOpmItem(cellParent());
+    auto *item = itemWidgetFor<MultiWaveOpmItem>(row);
     showRecordHeader(item->ui, record);
     for (int n = 1; n <= ShownEntries; ++n) {
         const QVector<QLabel *> labels = entryLabels(
@@ -57,4 +57,10 @@ void MultiWaveOpmForm::showRecordWidgets(int row, const OpmItemData &record)
             labels[i]->setText(texts[i]);
     }
     setRowWidget(row, item);
+}
+
+int MultiWaveOpmForm::widgetShape(const OpmItemData &record) const
+{
+    // The number of entries shown decides which labels are hidden.
+    return qMin(record.waves.size(), ShownEntries);
 }

@@ -25,6 +25,7 @@ public:
 protected:
     void showRecord(int row, const OpmItemData &record) override;
     void showRecordWidgets(int row, const OpmItemData &record) override;
+    int widgetShape(const OpmItemData &record) const override;
 
 private:
     Ui::MultiWaveOpmForm *ui;

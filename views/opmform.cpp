@@ -28,15 +28,17 @@ void OpmForm::showRecord(int row, const OpmItemData &record)
         setTextCell(row, 3, entry.wavelength);
         showOpmReadingItems(row, entry);
     }
-    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"), tr("Power(lg)"), tr("REF(dBm)"),
-                         tr("Power(W)"), tr("Freq.(Hz)")});
-    tintItems(row, {0, 1, 2, 3, 5, 7});
 }
 
 void OpmForm::showRecordWidgets(int row, const OpmItemData &record)
 {
     if (!record.waves.isEmpty())
         showOpmReadingWidgets(row, record.waves.first());
+}
+
+int OpmForm::widgetShape(const OpmItemData &record) const
+{
+    return record.waves.isEmpty() ? NoWidgets : 0;
 }
 
 void OpmForm::exportReport(const QString &dir)

@@ -18,18 +18,23 @@ QString cellStyle(int row)
     return ViewStyles::rowStyle(row) + QStringLiteral("color: rgb(153, 153, 153);");
 }
 
-// Places a pass mark inside the wavelength cell; a state without a mark hides it.
+bool hasMark(int state)
+{
+    return !ViewStyles::markStyle(state).isEmpty();
+}
+
+// Places a pass mark inside the wavelength cell; a state without a mark hides it and leaves
+// its image alone.
 void setMark(QWidget *mark, int state, bool second)
 {
     const int y = second ? 127 : 56;
-    const QString style = ViewStyles::markStyle(state);
-    if (style.isEmpty()) {
+    if (!hasMark(state)) {
         mark->setGeometry(18, y, 0, 0);
         mark->hide();
         return;
     }
     const int side = second && state == 1 ? 16 : 14;
-    mark->setStyleSheet(style);
+    setStyleSheetIfChanged(mark, ViewStyles::markStyle(state));
     mark->setGeometry(18, y, side, side);
     mark->show();
 }
@@ -54,10 +59,10 @@ int shownReadings(const OpmItemData &record)
     return count == 1 || count == 2 ? count : 0;
 }
 
-DoubleExcelItem *twoValues(QWidget *parent, int row, const QString &first, const QString &firstUnit, const QString &second,
-                           const QString &secondUnit, bool withUnits)
+// Fills a DoubleExcelItem: a new one, or one kept in the same column of the row.
+DoubleExcelItem *twoValues(DoubleExcelItem *item, int row, const QString &first, const QString &firstUnit,
+                           const QString &second, const QString &secondUnit, bool withUnits)
 {
-    auto *item = new DoubleExcelItem(parent);
     item->ui->valueLabel1->setText(first);
     item->ui->valueLabel2->setText(second);
     if (withUnits) {
@@ -67,7 +72,7 @@ DoubleExcelItem *twoValues(QWidget *parent, int row, const QString &first, const
         item->ui->unitLabel1->hide();
         item->ui->unitLabel2->hide();
     }
-    item->setStyleSheet(cellStyle(row));
+    setStyleSheetIfChanged(item, cellStyle(row));
     return item;
 }
 
@@ -89,19 +94,12 @@ PartialOpmForm::~PartialOpmForm()
 
 void PartialOpmForm::showRecord(int row, const OpmItemData &record)
 {
-    insertRecordRow(row, record.number, record.name, record.time);
     // A frame that parsed no value, or a count of entries this table has no layout for, leaves
-    // number, name and time alone.
+    // number, name and time alone, without the row colour.
     const int count = shownReadings(record);
-    if (count == 0)
-        return;
+    insertRecordRow(row, record.number, record.name, record.time, count != 0);
     if (count == 1)
         showOpmReadingItems(row, record.partialWaves.first().first);
-
-    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("Wav.l.(nm)"), tr("Power(lg)"), tr("REF(dBm)"),
-                         tr("Power(W)"), tr("Freq.(Hz)")});
-    // Columns 5 and 7 hold items only for one reading; otherwise tinting skips them.
-    tintItems(row, {0, 1, 2, 5, 7});
 }
 
 void PartialOpmForm::showRecordWidgets(int row, const OpmItemData &record)
@@ -113,15 +111,25 @@ void PartialOpmForm::showRecordWidgets(int row, const OpmItemData &record)
         showTwoReadings(row, record.partialWaves.first());
 }
 
+int PartialOpmForm::widgetShape(const OpmItemData &record) const
+{
+    // The number of readings, and which marks are hidden with the form's image left in place.
+    const int count = shownReadings(record);
+    if (count == 0)
+        return NoWidgets;
+    const PartialOpmWaveValue &value = record.partialWaves.first();
+    return count | (hasMark(value.firstState) ? 0 : 4) | (count == 2 && !hasMark(value.secondState) ? 8 : 0);
+}
+
 void PartialOpmForm::showOneReading(int row, const PartialOpmWaveValue &value)
 {
-    auto *wave = new PartialopmWave(cellParent());
+    auto *wave = cellWidgetFor<PartialopmWave>(row, 3);
     wave->ui->powerLabel->setText(value.first.wavelength);
     wave->ui->powerLabel_2->hide();
     wave->ui->stateWidget_2->hide();
     setMark(wave->ui->stateWidget, value.firstState, false);
     qDebug().noquote() << stateCode(value.firstState);
-    wave->setStyleSheet(cellStyle(row));
+    setStyleSheetIfChanged(wave, cellStyle(row));
     setCellWidget(row, 3, wave);
     showOpmReadingWidgets(row, value.first);
 }
@@ -130,19 +138,21 @@ void PartialOpmForm::showTwoReadings(int row, const PartialOpmWaveValue &value)
 {
     const OpmWaveValue &first = value.first;
     const OpmWaveValue &second = value.second;
-    auto *wave = new PartialopmWave(cellParent());
+    auto *wave = cellWidgetFor<PartialopmWave>(row, 3);
     wave->ui->powerLabel->setText(first.wavelength);
     wave->ui->powerLabel_2->setText(second.wavelength);
     setMark(wave->ui->stateWidget, value.firstState, false);
     setMark(wave->ui->stateWidget_2, value.secondState, true);
-    wave->setStyleSheet(cellStyle(row));
+    setStyleSheetIfChanged(wave, cellStyle(row));
     setCellWidget(row, 3, wave);
-    QWidget *parent = cellParent();
-    setCellWidget(row, 4, twoValues(parent, row, first.power, first.powerUnit, second.power, second.powerUnit, true));
-    setCellWidget(row, 5, twoValues(parent, row, first.ref, {}, second.ref, {}, false));
+    const auto cell = [this, row](int column) { return cellWidgetFor<DoubleExcelItem>(row, column); };
+    setCellWidget(row, 4,
+                  twoValues(cell(4), row, first.power, first.powerUnit, second.power, second.powerUnit, true));
+    setCellWidget(row, 5, twoValues(cell(5), row, first.ref, {}, second.ref, {}, false));
     setCellWidget(row, 6,
-                  twoValues(parent, row, first.linearPower, first.linearUnit, second.linearPower, second.linearUnit, true));
-    setCellWidget(row, 7, twoValues(parent, row, first.frequency, {}, second.frequency, {}, false));
+                  twoValues(cell(6), row, first.linearPower, first.linearUnit, second.linearPower, second.linearUnit,
+                            true));
+    setCellWidget(row, 7, twoValues(cell(7), row, first.frequency, {}, second.frequency, {}, false));
 }
 
 void PartialOpmForm::exportReport(const QString &dir)

@@ -24,6 +24,7 @@ public:
 protected:
     void showRecord(int row, const OpmItemData &record) override;
     void showRecordWidgets(int row, const OpmItemData &record) override;
+    int widgetShape(const OpmItemData &record) const override;
 
 private:
     void showOneReading(int row, const PartialOpmWaveValue &value);

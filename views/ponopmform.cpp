@@ -15,6 +15,17 @@ constexpr int FirstWaveColumn = 3;
 constexpr int KindCount = 3; // ONT, OLT, VDO
 constexpr int RowHeight = 35;
 
+// One bit per kind that has an entry.
+int kindsPresent(const PonOpmItemData &record)
+{
+    int kinds = 0;
+    for (const PonWaveValue &entry : record.waves) {
+        if (entry.kind >= 0 && entry.kind < KindCount)
+            kinds |= 1 << entry.kind;
+    }
+    return kinds;
+}
+
 } // namespace
 
 PonOpmForm::PonOpmForm(QWidget *parent)
@@ -39,35 +50,31 @@ void PonOpmForm::clearRecords()
 
 void PonOpmForm::showRecord(int row, const PonOpmItemData &record)
 {
-    restoreHeaderLabels({tr("No."), tr("Name"), tr("Time"), tr("ONT(1310nm)"), tr("OLT(1490nm)"), tr("VDO(1550nm)")});
     insertRecordRow(row, record.number, record.name, record.time);
-    bool placed[KindCount] = {false, false, false};
-    for (const PonWaveValue &entry : record.waves) {
-        if (entry.kind >= 0 && entry.kind < KindCount)
-            placed[entry.kind] = true;
-    }
+    const int kinds = kindsPresent(record);
     for (int kind = 0; kind < KindCount; ++kind) {
-        if (!placed[kind])
+        // A missing kind: a plain item, neither centred nor in the row colour.
+        if (!(kinds & (1 << kind)))
             table->setItem(row, FirstWaveColumn + kind, new QTableWidgetItem(QStringLiteral("---")));
     }
     table->setRowHeight(row, RowHeight);
-    tintItems(row, {0, 1, 2});
 }
 
 void PonOpmForm::showRecordWidgets(int row, const PonOpmItemData &record)
 {
     const auto setWaveCell = [this, row](int column, const PonWaveValue &entry) {
-        auto *cell = new PonSingleWaveItem(cellParent());
+        auto *cell = cellWidgetFor<PonSingleWaveItem>(row, column);
         cell->ui->powerLabel->setText(entry.showDbm ? entry.power + entry.powerUnit
                                                     : entry.linearPower + entry.linearUnit);
         cell->ui->refLabel->setText(entry.isDb && entry.inRange
                                         ? QStringLiteral("REF: ") + entry.ref + QStringLiteral("dBm")
                                         : QStringLiteral("REF: ---"));
-        const QString mark = ViewStyles::markStyle(entry.state);
-        if (!mark.isEmpty())
-            cell->ui->stateWidget->setStyleSheet(mark);
-        cell->ui->backgroundWidget->setStyleSheet(ViewStyles::rowStyle(row));
-        // A later entry of the same kind replaces the cell.
+        // The row colour first: a style sheet set on the background restyles everything in it,
+        // and the mark's image is reloaded each time its widget is restyled.
+        setStyleSheetIfChanged(cell->ui->backgroundWidget, ViewStyles::rowStyle(row));
+        // No mark: the form's empty style sheet.
+        setStyleSheetIfChanged(cell->ui->stateWidget, ViewStyles::markStyle(entry.state));
+        // A later entry of the same kind rewrites the cell.
         setCellWidget(row, column, cell);
     };
 
@@ -75,6 +82,13 @@ void PonOpmForm::showRecordWidgets(int row, const PonOpmItemData &record)
         if (entry.kind >= 0 && entry.kind < KindCount)
             setWaveCell(FirstWaveColumn + entry.kind, entry);
     }
+}
+
+int PonOpmForm::widgetShape(const PonOpmItemData &record) const
+{
+    // The columns with a cell.
+    const int kinds = kindsPresent(record);
+    return kinds ? kinds : NoWidgets;
 }
 
 void PonOpmForm::exportReport(const QString &dir)

@@ -21,13 +21,31 @@ namespace {
 constexpr int RowsAhead = 1;
 
 // The cell forms' minimum widths suit a narrow face; with a wider system font a narrow column
-// would otherwise clip a unit such as "dBm". The label keeps at least its whole text.
-void keepTextWhole(QLabel *label)
+// would otherwise clip a unit such as "dBm". The label keeps at least its whole text, and at
+// least the form's minimum (`formWidth`) when a kept cell gets a shorter text.
+void keepTextWhole(QLabel *label, int formWidth)
 {
-    label->setMinimumWidth(qMax(label->minimumWidth(), label->sizeHint().width()));
+    label->setMinimumWidth(formWidth); // the size hint takes in the minimum size
+    label->setMinimumWidth(qMax(formWidth, label->sizeHint().width()));
+}
+
+// The minimum widths that PowerItem's form gives its value and unit labels.
+QSize powerItemLabelWidths()
+{
+    static const QSize widths = [] {
+        const PowerItem form;
+        return QSize(form.ui->valueLabel->minimumWidth(), form.ui->unitLabel->minimumWidth());
+    }();
+    return widths;
 }
 
 } // namespace
+
+void setStyleSheetIfChanged(QWidget *widget, const QString &styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
 
 RecordFormBase::RecordFormBase(QWidget *parent)
     : QWidget(parent)
@@ -68,8 +86,36 @@ void RecordFormBase::removeRows()
     // each deletion scan the event queue, which a page of fresh rows has just filled.
     const QList<QWidget *> widgets = std::exchange(cellWidgets, {});
     qDeleteAll(widgets);
-    rowWidgetsBuilt.clear();
+    rowWidgets.clear();
     clearRows();
+}
+
+void RecordFormBase::refillRows(int count)
+{
+    for (int row = rowWidgets.size() - 1; row >= count; --row)
+        dropRowWidgets(row);
+    keepRows(count);
+    rowWidgets.resize(count);
+    for (RowWidgets &row : rowWidgets)
+        row.current = false;
+    // As on a fresh page: nothing current, nothing selected.
+    rowsView->selectionModel()->clear();
+}
+
+void RecordFormBase::dropStaleRowWidgets()
+{
+    for (int row = 0; row < rowWidgets.size(); ++row) {
+        if (!rowWidgets.at(row).current && rowWidgets.at(row).shape != NoWidgets) {
+            dropRowWidgets(row);
+            rowWidgets[row].shape = NoWidgets;
+        }
+    }
+}
+
+void RecordFormBase::deleteCellWidget(QWidget *widget)
+{
+    cellWidgets.removeOne(widget);
+    delete widget;
 }
 
 void RecordFormBase::buildVisibleRowWidgetsLater()
@@ -88,7 +134,7 @@ void RecordFormBase::buildVisibleRowWidgetsLater()
 
 void RecordFormBase::buildVisibleRowWidgets()
 {
-    const int rows = rowWidgetsBuilt.size();
+    const int rows = rowWidgets.size();
     if (!rowsView || rows == 0)
         return;
     const int height = rowsView->viewport()->height();
@@ -101,8 +147,8 @@ void RecordFormBase::buildVisibleRowWidgets()
     first = qMax(0, first - RowsAhead);
     last = qMin(rows - 1, last + RowsAhead);
     for (int row = first; row <= last; ++row) {
-        if (!rowWidgetsBuilt.at(row)) {
-            rowWidgetsBuilt[row] = true;
+        if (!rowWidgets.at(row).current) {
+            rowWidgets[row].current = true;
             buildRowWidgets(row);
         }
     }
@@ -144,8 +190,26 @@ void TableRecordForm::applyColumnRule(int width)
 
 void TableRecordForm::clearRows()
 {
-    table->clear();
+    // The cells only: the header keeps its labels.
+    table->clearContents();
     table->setRowCount(0);
+}
+
+void TableRecordForm::keepRows(int count)
+{
+    if (count < table->rowCount())
+        table->setRowCount(count);
+}
+
+void TableRecordForm::dropRowWidgets(int row)
+{
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (QWidget *widget = table->cellWidget(row, column)) {
+            // The table forgets it first: it keeps its cell widgets by address.
+            table->removeCellWidget(row, column);
+            deleteCellWidget(widget);
+        }
+    }
 }
 
 void TableRecordForm::pageShown()
@@ -153,43 +217,64 @@ void TableRecordForm::pageShown()
     table->scrollToTop();
 }
 
-void TableRecordForm::insertRecordRow(int row, const QString &number, const QString &name, const QString &time)
+void TableRecordForm::beginRowChanges()
 {
-    table->insertRow(row);
-    setTextCell(row, 0, number);
-    setTextCell(row, 1, name);
-    setTextCell(row, 2, time);
+    if (rowChanges++)
+        return;
+    QHeaderView *header = table->horizontalHeader();
+    for (int column : qAsConst(contentColumns)) {
+        if (header->sectionResizeMode(column) == QHeaderView::ResizeToContents) {
+            heldColumns.append(column);
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+        }
+    }
 }
 
-void TableRecordForm::restoreHeaderLabels(const QStringList &labels)
+void TableRecordForm::endRowChanges()
 {
-    if (!table->horizontalHeaderItem(0))
-        table->setHorizontalHeaderLabels(labels);
+    if (--rowChanges)
+        return;
+    QHeaderView *header = table->horizontalHeader();
+    for (int column : qAsConst(heldColumns))
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    heldColumns.clear();
 }
 
-void TableRecordForm::setTextCell(int row, int column, const QString &text)
+void TableRecordForm::insertRecordRow(int row, const QString &number, const QString &name, const QString &time,
+                                      bool tinted)
 {
+    if (row < table->rowCount()) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            delete table->takeItem(row, column);
+    } else {
+        table->insertRow(row);
+    }
+    setTextCell(row, 0, number, tinted);
+    setTextCell(row, 1, name, tinted);
+    setTextCell(row, 2, time, tinted);
+}
+
+void TableRecordForm::setTextCell(int row, int column, const QString &text, bool tinted)
+{
+    // Complete before the table takes it: each change to an item in the table lays out the
+    // columns fitted to their contents again.
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
+    if (tinted)
+        item->setBackground(ViewStyles::rowColour(row));
     table->setItem(row, column, item);
 }
 
 void TableRecordForm::setCellWidget(int row, int column, QWidget *widget)
 {
+    QWidget *replaced = table->cellWidget(row, column);
+    if (replaced == widget)
+        return; // kept from the row's earlier record
     // The table deletes a widget it replaces; keep the list free of it.
-    if (QWidget *replaced = table->cellWidget(row, column))
+    if (replaced)
         cellWidgets.removeOne(replaced);
     cellWidgets.append(widget);
     table->setCellWidget(row, column, widget);
-}
-
-void TableRecordForm::tintItems(int row, std::initializer_list<int> columns)
-{
-    const QColor colour = ViewStyles::rowColour(row);
-    for (int column : columns) {
-        if (QTableWidgetItem *item = table->item(row, column))
-            item->setBackground(colour);
-    }
 }
 
 void TableRecordForm::showOpmReadingItems(int row, const OpmWaveValue &entry)
@@ -200,17 +285,17 @@ void TableRecordForm::showOpmReadingItems(int row, const OpmWaveValue &entry)
 
 void TableRecordForm::showOpmReadingWidgets(int row, const OpmWaveValue &entry)
 {
-    const auto powerItem = [this, row](const QString &value, const QString &unit) {
-        auto *item = new PowerItem(cellParent());
+    const auto powerItem = [this, row](int column, const QString &value, const QString &unit) {
+        auto *item = cellWidgetFor<PowerItem>(row, column);
         item->ui->valueLabel->setText(value);
         item->ui->unitLabel->setText(unit);
-        keepTextWhole(item->ui->valueLabel);
-        keepTextWhole(item->ui->unitLabel);
-        item->ui->backgroundWidget->setStyleSheet(ViewStyles::rowStyle(row));
-        return item;
+        keepTextWhole(item->ui->valueLabel, powerItemLabelWidths().width());
+        keepTextWhole(item->ui->unitLabel, powerItemLabelWidths().height());
+        setStyleSheetIfChanged(item->ui->backgroundWidget, ViewStyles::rowStyle(row));
+        setCellWidget(row, column, item);
     };
-    setCellWidget(row, 4, powerItem(entry.power, entry.powerUnit));
-    setCellWidget(row, 6, powerItem(entry.linearPower, entry.linearUnit));
+    powerItem(4, entry.power, entry.powerUnit);
+    powerItem(6, entry.linearPower, entry.linearUnit);
 }
 
 void ListRecordForm::setRowsWidget(QListWidget *rows)
@@ -221,6 +306,29 @@ void ListRecordForm::setRowsWidget(QListWidget *rows)
 void ListRecordForm::clearRows()
 {
     list->clear();
+}
+
+void ListRecordForm::keepRows(int count)
+{
+    while (list->count() > count)
+        delete list->takeItem(list->count() - 1);
+}
+
+void ListRecordForm::dropRowWidgets(int row)
+{
+    QListWidgetItem *item = list->item(row);
+    if (QWidget *widget = list->itemWidget(item)) {
+        // The list forgets it first: it keeps its item widgets by address.
+        list->removeItemWidget(item);
+        deleteCellWidget(widget);
+    }
+}
+
+void ListRecordForm::pageShown()
+{
+    // Where a list emptied and filled again would be.
+    list->scrollToTop();
+    list->horizontalScrollBar()->setValue(0);
 }
 
 QVector<QLabel *> ListRecordForm::entryLabels(QWidget *item, int n, std::initializer_list<const char *> prefixes)
@@ -237,6 +345,8 @@ QVector<QLabel *> ListRecordForm::entryLabels(QWidget *item, int n, std::initial
 
 void ListRecordForm::addListRow(int row, QSize itemSize)
 {
+    if (row < list->count())
+        return;
     auto *item = new QListWidgetItem(nullptr, QListWidgetItem::Type);
     item->setSizeHint(itemSize);
     list->insertItem(row, item);
@@ -245,6 +355,9 @@ void ListRecordForm::addListRow(int row, QSize itemSize)
 
 void ListRecordForm::setRowWidget(int row, QWidget *itemWidget)
 {
+    QListWidgetItem *item = list->item(row);
+    if (list->itemWidget(item) == itemWidget)
+        return; // kept from the row's earlier record
     cellWidgets.append(itemWidget);
-    list->setItemWidget(list->item(row), itemWidget);
+    list->setItemWidget(item, itemWidget);
 }

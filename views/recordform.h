@@ -4,16 +4,15 @@
 #include "items.h"
 #include "pagewidget.h"
 
+#include <QListWidget>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
 
-class QAbstractItemView;
 class QLabel;
-class QListWidget;
 class QResizeEvent;
-class QTableWidget;
 struct OpmWaveValue;
 
 // What every record view shares whatever its record type: the page bar, the cell widgets of
@@ -39,15 +38,23 @@ protected:
     // Nothing is written without records; otherwise write() saves the workbook.
     void exportWith(int recordCount, const std::function<bool()> &write, const ExportTexts &texts);
 
+    // Every row goes with its widgets.
     virtual void clearRows() = 0;
-    // After a page change has shown its records.
+    // Rows from `count` on go; their widgets were dropped first.
+    virtual void keepRows(int count) = 0;
+    // Deletes the cell or item widgets of one row.
+    virtual void dropRowWidgets(int row) = 0;
+    // After a page change has refilled the rows.
     virtual void pageShown() {}
+    // Around a run of rows filled or refilled (a record appended, a page shown).
+    virtual void beginRowChanges() {}
+    virtual void endRowChanges() {}
 
     // Cell and item widgets are made only for rows in or near the viewport, when they come
     // into view: a page of list rows carries thousands of labels, far too many to build on
     // every page change or keep for rows nobody looks at.
     void watchRows(QAbstractItemView *rows);
-    void rowAdded() { rowWidgetsBuilt.append(false); }
+    void rowAdded() { rowWidgets.append(RowWidgets()); }
     void buildVisibleRowWidgets();
     // After the current event: finding the rows in view lays the rows out, which a run of
     // appended records should pay for once, not once per record.
@@ -59,16 +66,38 @@ protected:
     QWidget *cellParent() const;
     // Removes every row with its widgets.
     void removeRows();
+    // A page change keeps the rows on screen, up to `count`, to be filled with the new page's
+    // records: building and styling cell widgets is what a page change costs, so the widgets
+    // of a row are kept and rewritten when its new record needs the same ones (its shape).
+    void refillRows(int count);
+    // After a refill has built the rows in view: kept widgets of the rows out of view go.
+    void dropStaleRowWidgets();
+    // What the widgets of `row` were built for; NoWidgets when it has none.
+    static constexpr int NoWidgets = -1;
+    int rowWidgetShape(int row) const { return rowWidgets.at(row).shape; }
+    void setRowWidgetShape(int row, int shape) { rowWidgets[row].shape = shape; }
+    // Takes a deleted widget out of cellWidgets.
+    void deleteCellWidget(QWidget *widget);
 
     PageWidget *pageWidget = nullptr;
     // The widgets made for the rows on screen; their table or list owns and destroys them.
     QList<QWidget *> cellWidgets;
 
 private:
+    struct RowWidgets
+    {
+        bool current = false; // built or rewritten for the record the row shows
+        int shape = NoWidgets;
+    };
+
     QAbstractItemView *rowsView = nullptr;
-    QVector<bool> rowWidgetsBuilt;
+    QVector<RowWidgets> rowWidgets;
     bool buildScheduled = false;
 };
+
+// Sets a style sheet only when it differs: setting one restyles the widget and everything in
+// it, even with the same text.
+void setStyleSheetIfChanged(QWidget *widget, const QString &styleSheet);
 
 // A view that shows one record per table row.
 class TableRecordForm : public RecordFormBase
@@ -83,15 +112,28 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     void clearRows() override;
+    void keepRows(int count) override;
+    void dropRowWidgets(int row) override;
     void pageShown() override;
+    void beginRowChanges() override;
+    void endRowChanges() override;
 
-    // Inserts row `row` with the record's number, name and time.
-    void insertRecordRow(int row, const QString &number, const QString &name, const QString &time);
-    // Restores the header texts that a page change cleared with the rows.
-    void restoreHeaderLabels(const QStringList &labels);
-    void setTextCell(int row, int column, const QString &text);
+    // Row `row` with the record's number, name and time: inserted, or emptied when a page
+    // change refills it. Text items take the row colour when `tinted`.
+    void insertRecordRow(int row, const QString &number, const QString &name, const QString &time,
+                         bool tinted = true);
+    // A centred text item, in the row colour when `tinted`.
+    void setTextCell(int row, int column, const QString &text, bool tinted = true);
+    // The widget of cell (row, column) when the row's widgets are kept and it is a W; else a
+    // new W, to be configured before setCellWidget shows it.
+    template <typename W>
+    W *cellWidgetFor(int row, int column) const
+    {
+        if (auto *kept = qobject_cast<W *>(table->cellWidget(row, column)))
+            return kept;
+        return new W(cellParent());
+    }
     void setCellWidget(int row, int column, QWidget *widget);
-    void tintItems(int row, std::initializer_list<int> columns);
     // The value columns 4 to 7 of the single-wave table and of a one-wavelength partial-wave
     // row: REF and frequency as items, power and linear power as PowerItem cells.
     void showOpmReadingItems(int row, const OpmWaveValue &entry);
@@ -104,6 +146,10 @@ private:
 
     int wideFrom = 0;
     QVector<int> contentColumns;
+    // Fitting columns to their contents lays out every row again, so while rows are filled
+    // those columns hold their widths and fit once when the rows are done.
+    int rowChanges = 0;
+    QVector<int> heldColumns;
 };
 
 // A view that shows one record per list row, each an item widget.
@@ -114,6 +160,9 @@ protected:
 
     void setRowsWidget(QListWidget *rows);
     void clearRows() override;
+    void keepRows(int count) override;
+    void dropRowWidgets(int row) override;
+    void pageShown() override;
 
     // Number, name and time into the header line of an item widget's form.
     template <typename ItemForm, typename Record>
@@ -125,8 +174,17 @@ protected:
     }
     // The labels of wavelength entry n (1-based) named prefix + n, in the order of prefixes.
     static QVector<QLabel *> entryLabels(QWidget *item, int n, std::initializer_list<const char *> prefixes);
-    // Inserts list row `row` sized for its item widget and coloured by the row's parity.
+    // Inserts list row `row` sized for its item widget and coloured by the row's parity; a row
+    // kept from the page before already is.
     void addListRow(int row, QSize itemSize);
+    // As TableRecordForm::cellWidgetFor, for the row's item widget.
+    template <typename W>
+    W *itemWidgetFor(int row) const
+    {
+        if (auto *kept = qobject_cast<W *>(list->itemWidget(list->item(row))))
+            return kept;
+        return new W(cellParent());
+    }
     void setRowWidget(int row, QWidget *itemWidget);
 
     QListWidget *list = nullptr;
@@ -153,16 +211,17 @@ public:
     {
         if (num < 1 || num > items.pageCount() || num == items.currentPage)
             return;
-        this->removeRows();
         items.currentPage = num;
         rowsPage = num;
         const QVector<Record> &page = items.page(num);
-        for (int row = 0; row < page.size(); ++row) {
+        this->beginRowChanges();
+        this->refillRows(page.size());
+        for (int row = 0; row < page.size(); ++row)
             showRecord(row, page.at(row));
-            this->rowAdded();
-        }
+        this->endRowChanges();
         this->pageShown();
         this->buildVisibleRowWidgets();
+        this->dropStaleRowWidgets();
     }
 
     void newFrame() override { this->currentFrame = new RecordFrame; }
@@ -182,7 +241,9 @@ public:
         if (row < 0)
             return;
         rowsPage = items.currentPage;
+        this->beginRowChanges();
         showRecord(row, record);
+        this->endRowChanges();
         this->rowAdded();
         this->buildVisibleRowWidgetsLater();
     }
@@ -198,14 +259,23 @@ protected:
 
     // Puts one record into row `row` (its index within the page on screen, 0 to 99)...
     virtual void showRecord(int row, const Record &record) = 0;
-    // ...and, once the row comes into view, its cell or item widgets.
+    // ...and, once the row comes into view, its cell or item widgets. Widgets kept from the
+    // row's earlier record have the same shape and are rewritten whole.
     virtual void showRecordWidgets(int row, const Record &record) = 0;
+    // Which widgets, with which fixed parts, a record's row needs: rows of equal shape differ
+    // only in what showRecordWidgets rewrites.
+    virtual int widgetShape(const Record &record) const = 0;
 
     void buildRowWidgets(int row) override
     {
         if (rowsPage < 1 || rowsPage > items.pageCount() || row >= items.page(rowsPage).size())
             return;
-        showRecordWidgets(row, items.page(rowsPage).at(row));
+        const Record &record = items.page(rowsPage).at(row);
+        const int shape = widgetShape(record);
+        if (this->rowWidgetShape(row) != shape)
+            this->dropRowWidgets(row);
+        this->setRowWidgetShape(row, shape);
+        showRecordWidgets(row, record);
     }
 
     // Wires the generated rows widget and page bar; the bar stays hidden below two pages.

@@ -38,7 +38,7 @@ void XGPonForm::showRecord(int row, const PonOpmItemData &)
 
 void XGPonForm::showRecordWidgets(int row, const PonOpmItemData &record)
 {
-    auto *item = new XGPonItem(cellParent());
+    auto *item = itemWidgetFor<XGPonItem>(row);
     showRecordHeader(item->ui, record);
     for (int n = 1; n <= ShownEntries; ++n) {
         const QVector<QLabel *> labels =
@@ -54,11 +54,17 @@ void XGPonForm::showRecordWidgets(int row, const PonOpmItemData &record)
                                  entry.linearPower, entry.linearUnit, entry.ref};
         for (int i = 0; i < labels.size(); ++i)
             labels[i]->setText(texts[i]);
-        const QString mark = ViewStyles::markStyle(entry.state);
-        if (!mark.isEmpty())
-            item->findChild<QWidget *>(QStringLiteral("stateWidget%1").arg(n))->setStyleSheet(mark);
+        // No mark: the form's empty style sheet.
+        setStyleSheetIfChanged(item->findChild<QWidget *>(QStringLiteral("stateWidget%1").arg(n)),
+                               ViewStyles::markStyle(entry.state));
     }
     setRowWidget(row, item);
+}
+
+int XGPonForm::widgetShape(const PonOpmItemData &record) const
+{
+    // The number of entries shown decides which entries are blank and keep the form's mark.
+    return qMin(record.waves.size(), ShownEntries);
 }
 
 void XGPonForm::exportReport(const QString &dir)

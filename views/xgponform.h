@@ -24,6 +24,7 @@ public:
 protected:
     void showRecord(int row, const PonOpmItemData &record) override;
     void showRecordWidgets(int row, const PonOpmItemData &record) override;
+    int widgetShape(const PonOpmItemData &record) const override;
 
 private:
     Ui::XGPonForm *ui;

@@ -1,10 +1,14 @@
 // Record views at the size of the largest import: 65,535 records.
 //
 //   BM_AppendOffScreen/<view>  storing one record while page 1 is on screen (amortised)
+//   BM_AppendOnScreen/<view>   filling the page on screen with 100 records, one by one, each in
+//                              its own pass of the event loop as during an import
 //   BM_GotoPage/<view>         showing a full page of 100 records with its cell widgets,
 //                              including deleting the rows of the page it replaces
 //   BM_MemoryPerRecord/<view>  heap bytes per stored record (counter "bytes_per_record")
 //
+// pagearea:0 shows the view alone in a wide window; pagearea:1 as the main window first shows
+// it, in the styled page area of a 640 x 480 window.
 // Records come from the real frame parsers, so their texts are sized and allocated as in use.
 
 #include "multiwaveopmform.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QLoggingCategory>
+#include <QVBoxLayout>
 
 #include <malloc.h>
 
@@ -120,17 +125,57 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Where a view is shown: alone in a wide window (every column stretched), or as in the main
+// window, inside the page area with its style sheet and font at the window's first size, where
+// the narrow-width rule sizes the text columns to their contents.
+enum HostKind
+{
+    WideWindow,
+    PageArea
+};
+
+template <typename View>
+class Host
+{
+public:
+    explicit Host(HostKind kind)
+    {
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(3, 3, 3, 3);
+        layout->addWidget(&view);
+        if (kind == PageArea) {
+            page.setFont(QFont(QStringLiteral("Arial"), 10));
+            page.setStyleSheet(QStringLiteral("QTableWidget\n{\n\tcolor: rgb(153,153,153);\n\tgridline-color: rgb(195,194,193);\n}"
+                                              "\n\nQHeaderView::section\n{\n\tfont-size: 10pt;\n\tcolor: rgb(102, 102, 102);"
+                                              "\n\tbackground-color: rgb(222, 222, 222);\n\tborder: 1px solid rgb(195,194,193);"
+                                              "\n\tborder-left:none; \n}"));
+            page.resize(640, 400);
+        } else {
+            page.resize(1000, 700);
+        }
+        page.show();
+    }
+
+    QWidget page;
+    View view; // destroyed first, so the page never deletes it
+};
+
+// Records 1 to `count`, parsed before timing starts.
+template <typename Kind>
+auto parsedRecords(int count)
+{
+    QVector<decltype(Kind::record(1))> records;
+    for (int n = 1; n <= count; ++n)
+        records.append(Kind::record(n));
+    return records;
+}
+
 template <typename Kind>
 void BM_AppendOffScreen(benchmark::State &state)
 {
-    using Record = decltype(Kind::record(1));
-    QVector<Record> records;
-    for (int n = 1; n <= 1000; ++n)
-        records.append(Kind::record(n));
-
-    typename Kind::View view;
-    view.resize(1000, 700);
-    view.show();
+    const auto records = parsedRecords<Kind>(1000);
+    Host<typename Kind::View> host(HostKind(state.range(0)));
+    auto &view = host.view;
     // Page 1 stays on screen with its rows; every timed record goes to a later page.
     const auto fillFirstPage = [&] {
         for (int n = 0; n < 100; ++n)
@@ -152,25 +197,60 @@ void BM_AppendOffScreen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The timed parts on their own, so that a profiler can count just them.
+template <typename View, typename Record>
+[[gnu::noinline]] void fillPageOnScreen(View &view, const QVector<Record> &records)
+{
+    // Each record arrives in its own event; the window lays out and paints in between.
+    for (const Record &record : records) {
+        view.appendRecord(record);
+        QCoreApplication::processEvents();
+    }
+}
+
+[[gnu::noinline]] void changePage(BaseFormLogic *form, int page, bool paint)
+{
+    form->gotoPage(page);
+    // The replaced rows are deleted in the event loop, then the page is laid out and painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (paint)
+        QCoreApplication::processEvents();
+}
+
+template <typename Kind>
+void BM_AppendOnScreen(benchmark::State &state)
+{
+    const auto records = parsedRecords<Kind>(100);
+    Host<typename Kind::View> host(HostKind(state.range(0)));
+    auto &view = host.view;
+    settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.clearRecords();
+        settle();
+        state.ResumeTiming();
+        fillPageOnScreen(view, records);
+    }
+    state.SetItemsProcessed(state.iterations() * records.size());
+}
+
 template <typename Kind>
 void BM_GotoPage(benchmark::State &state)
 {
-    typename Kind::View view;
-    view.resize(1000, 700);
-    view.show();
+    Host<typename Kind::View> host(HostKind(state.range(1)));
+    auto &view = host.view;
     for (int n = 1; n <= 200; ++n)
         view.appendRecord(Kind::record(n));
     settle();
     int page = 1;
     const bool paint = state.range(0);
+    // Through the interface, as the page bar's signal reaches it.
+    BaseFormLogic *form = &view;
+    benchmark::DoNotOptimize(form);
     for (auto _ : state) {
         page = 3 - page;
-        view.gotoPage(page);
-        // The replaced rows are deleted in the event loop, then the page is laid out and painted.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (paint)
-            QCoreApplication::processEvents();
-        else {
+        changePage(form, page, paint);
+        if (!paint) {
             state.PauseTiming();
             QCoreApplication::processEvents();
             state.ResumeTiming();
@@ -204,12 +284,19 @@ void BM_MemoryPerRecord(benchmark::State &state)
 } // namespace
 
 #define VIEW_BENCHMARKS(Kind)                                                                        \
-    BENCHMARK_TEMPLATE(BM_AppendOffScreen, Kind)->Name("BM_AppendOffScreen/" #Kind);                  \
+    BENCHMARK_TEMPLATE(BM_AppendOffScreen, Kind)                                                      \
+        ->Name("BM_AppendOffScreen/" #Kind)                                                           \
+        ->ArgName("pagearea")                                                                         \
+        ->DenseRange(WideWindow, PageArea);                                                           \
+    BENCHMARK_TEMPLATE(BM_AppendOnScreen, Kind)                                                       \
+        ->Name("BM_AppendOnScreen/" #Kind)                                                            \
+        ->ArgName("pagearea")                                                                         \
+        ->DenseRange(WideWindow, PageArea)                                                            \
+        ->Unit(benchmark::kMillisecond);                                                              \
     BENCHMARK_TEMPLATE(BM_GotoPage, Kind)                                                             \
         ->Name("BM_GotoPage/" #Kind)                                                                  \
-        ->ArgName("painted")                                                                          \
-        ->Arg(0)                                                                                      \
-        ->Arg(1)                                                                                      \
+        ->ArgNames({"painted", "pagearea"})                                                           \
+        ->ArgsProduct({{0, 1}, {WideWindow, PageArea}})                                               \
         ->Unit(benchmark::kMillisecond);                                                              \
     BENCHMARK_TEMPLATE(BM_MemoryPerRecord, Kind)                                                      \
         ->Name("BM_MemoryPerRecord/" #Kind)                                                           \

@@ -177,6 +177,70 @@ private slots:
         QVERIFY(table->cellWidget(0, 4));
     }
 
+    // A clear empties the rows and keeps the header's labels.
+    void headersAfterClearing_data()
+    {
+        QTest::addColumn<ViewKind>("kind");
+        QTest::addColumn<QStringList>("headers");
+        const QStringList opm{"No.", "Name", "Time", "Wav.l.(nm)", "Power(lg)", "REF(dBm)", "Power(W)", "Freq.(Hz)"};
+        QTest::newRow("OpmForm") << ViewKind::Opm << opm;
+        QTest::newRow("PartialOpmForm") << ViewKind::Partial << opm;
+        QTest::newRow("PonOpmForm") << ViewKind::Pon
+                                    << QStringList{"No.", "Name", "Time", "ONT(1310nm)", "OLT(1490nm)", "VDO(1550nm)"};
+    }
+
+    void headersAfterClearing()
+    {
+        QFETCH(ViewKind, kind);
+        QFETCH(QStringList, headers);
+        auto view = makeView(kind);
+        for (bool withRecords : {false, true}) {
+            if (withRecords)
+                view->append(1);
+            view->logic()->clearRecords();
+            QTableWidget *table = view->widget()->findChild<QTableWidget *>();
+            QCOMPARE(table->rowCount(), 0);
+            QStringList shown;
+            for (int column = 0; column < table->columnCount(); ++column)
+                shown << (table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text() : QString());
+            QCOMPARE(shown, headers);
+        }
+    }
+
+    // Below the wide width the text columns follow what the rows hold, record by record and
+    // page by page.
+    void columnsFitContents()
+    {
+        OpmForm view;
+        view.resize(760, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableWidget *table = tableOf(view);
+        QHeaderView *header = table->horizontalHeader();
+        const auto nameWidthAfter = [&](const QString &name) {
+            OpmItemData record = opmRecord(view.records().count() + 1, {opmWave(QStringLiteral("1310"))});
+            record.name = name;
+            view.appendRecord(record);
+            settle();
+            bool fitted = true;
+            for (int column : {0, 1, 2, 3, 5, 7})
+                fitted = fitted && header->sectionResizeMode(column) == QHeaderView::ResizeToContents;
+            return fitted ? header->sectionSize(1) : -1;
+        };
+        const int shortName = nameWidthAfter(QStringLiteral("A"));
+        QVERIFY(shortName > 0);
+        const int longName = nameWidthAfter(QStringLiteral("A much longer fibre name than the first"));
+        QVERIFY2(longName > shortName, qPrintable(QStringLiteral("%1 then %2").arg(shortName).arg(longName)));
+        QVERIFY(longName >= table->fontMetrics().horizontalAdvance(QStringLiteral("A much longer fibre name than the first")));
+        for (int n = 3; n <= 101; ++n)
+            nameWidthAfter(QStringLiteral("B"));
+        // Page 2 holds only a short name again.
+        view.gotoPage(2);
+        settle();
+        QCOMPARE(header->sectionResizeMode(1), QHeaderView::ResizeToContents);
+        QVERIFY(header->sectionSize(1) < longName);
+    }
+
     void resizeRule_data()
     {
         QTest::addColumn<ViewKind>("kind");
