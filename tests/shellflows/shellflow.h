@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +138,18 @@ private:
     QTimer poll;
     QList<Plan> plans;
 };
+
+// A Set-time entry for the next custom sampling interval or time.
+inline ModalAnswerer::Plan setTime(int hours, int minutes, int seconds)
+{
+    return [=](QWidget *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("hourSpinBox"))->setValue(hours);
+        dialog->findChild<QSpinBox *>(QStringLiteral("minSpinBox"))->setValue(minutes);
+        dialog->findChild<QSpinBox *>(QStringLiteral("secSpinBox"))->setValue(seconds);
+        ModalAnswerer::click(dialog, "okBtn");
+        return true;
+    };
+}
 
 // One meter, one window, and what the test needs to drive them.
 class FlowRig

@@ -32,18 +32,6 @@ bool openChart(FlowRig &rig, int intervalIndex, int timeIndex)
            && rig.combo("sampleTimeCombo")->currentIndex() == timeIndex;
 }
 
-// A Set-time entry for the next custom item.
-ModalAnswerer::Plan setTime(int hours, int minutes, int seconds)
-{
-    return [=](QWidget *dialog) {
-        dialog->findChild<QSpinBox *>(QStringLiteral("hourSpinBox"))->setValue(hours);
-        dialog->findChild<QSpinBox *>(QStringLiteral("minSpinBox"))->setValue(minutes);
-        dialog->findChild<QSpinBox *>(QStringLiteral("secSpinBox"))->setValue(seconds);
-        ModalAnswerer::click(dialog, "okBtn");
-        return true;
-    };
-}
-
 ModalAnswerer::Plan escape()
 {
     return [](QWidget *dialog) {

@@ -8,13 +8,18 @@
 #include "parseresult.h"
 #include "uartworker.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
+#include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QTimer>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -59,10 +64,16 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
         }
     };
     QObject::connect(UartWorker::instance(), &UartWorker::responsed, &loop, check, Qt::QueuedConnection);
+    // One timer for polling and the deadline: a single shot per call would stay registered
+    // until it fires, and tens of thousands of them slow every timer operation down.
+    const QDeadlineTimer deadline(timeoutMs);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        check();
+        if (deadline.hasExpired())
+            loop.quit();
+    });
     poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return met || done();
 }
@@ -87,4 +98,24 @@ public:
     }
 
     QList<ParseResult> outcomes;
+};
+
+// Holds the machine's own serial ports open (their lock files), so that a scan skips them at
+// once instead of waiting most of a second on each for a meter that is not there. A port some
+// other program holds is skipped all the same. Opened for writing only: a read notifier on a
+// port with nothing behind it can keep the event loop busy with errors.
+class SystemPortsHeld
+{
+public:
+    SystemPortsHeld()
+    {
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+            auto port = std::make_unique<QSerialPort>(info);
+            if (port->open(QIODevice::WriteOnly))
+                held.push_back(std::move(port));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QSerialPort>> held;
 };

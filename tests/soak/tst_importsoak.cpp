@@ -67,6 +67,8 @@ class ImportSoakTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SystemPortsHeld> systemPorts;
+
 private slots:
     void initTestCase();
     void everyIndexOnceInOrder();
@@ -75,6 +77,7 @@ private slots:
 void ImportSoakTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    systemPorts = std::make_unique<SystemPortsHeld>();
 }
 
 void ImportSoakTest::everyIndexOnceInOrder()
