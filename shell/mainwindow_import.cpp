@@ -198,10 +198,9 @@ void MainWindow::takeDataAnswer(Sender sender)
 {
     if (busy) {
         retryCount = 0;
-        if (!worker->isPortPresent()) {
-            stopImport();
-            return;
-        }
+        // The port may have gone since, but this answer came in whole: it is taken all the
+        // same, and only then the import or the run ends.
+        const bool portGone = !worker->isPortPresent();
         if (sender == Sender::Count) {
             ValueCountFrame *counted = currentTab <= PartialTab ? opmCountFrame : ponCountFrame;
             if (tabView(ui, currentTab) && counted->received) {
@@ -217,6 +216,10 @@ void MainWindow::takeDataAnswer(Sender sender)
             }
         } else if (sender == Sender::Sample && currentTab == ChartTab) {
             ui->chart->addSample();
+        }
+        if (portGone) {
+            stopImport();
+            return;
         }
     }
     if ((sender == Sender::Count || sender == Sender::Record) && ui->downloadBtn->isChecked())
