@@ -6,6 +6,8 @@
 #include "shellflow.h"
 #include "soak.h"
 
+#include "configuration.h"
+#include "menuwidget.h"
 #include "opmform.h"
 
 #include <QRandomGenerator>
@@ -162,6 +164,8 @@ private slots:
     void lastAnswerBeforeTheLoss();
     void duringASamplingRun_data();
     void duringASamplingRun();
+    void windowGoesWithARequestOutstanding_data();
+    void windowGoesWithARequestOutstanding();
 };
 
 void VanishTest::initTestCase()
@@ -303,6 +307,105 @@ void VanishTest::duringASamplingRun()
     QCOMPARE(rig.requests(RealTimeCommand).size(), at);
 
     verifyConnectsAgain(rig);
+}
+
+void VanishTest::windowGoesWithARequestOutstanding_data()
+{
+    QTest::addColumn<bool>("sampling");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<int>("at");
+    QRandomGenerator random(Seed + 2);
+    for (int i = 0; i < 8; ++i) {
+        const bool sampling = i & 1;
+        const bool restart = i & 2;
+        const int at = random.bounded(1, (sampling ? RunSamples : ImportRecords) + 1);
+        QTest::addRow("%d: %s, %s at %d", i + 1, restart ? "language restart" : "window closed",
+                      sampling ? "sample" : "record", at)
+            << sampling << restart << at;
+    }
+}
+
+// The window goes while the worker still fills one of its frames: closed in the middle of an
+// import or a run, or rebuilt by a language restart right after the user stopped it (the menu
+// is locked while either is active). The next window starts unconnected, on the same worker,
+// and its own exchanges are its own.
+void VanishTest::windowGoesWithARequestOutstanding()
+{
+    QFETCH(bool, sampling);
+    QFETCH(bool, restart);
+    QFETCH(int, at);
+    MeterFault fault;
+    if (sampling) {
+        fault.request = ConnectionRequests + at;
+    } else {
+        fault.record = at;
+        fault.command = OpmCommand;
+    }
+    fault.delayMs = 400;
+    FlowRig rig(meter({fault}));
+    QVERIFY(rig.start());
+    QVERIFY(rig.open(QStringLiteral("Vanishing meter"), sampling ? "chartBtn" : "opmBtn"));
+    const int request = ConnectionRequests + (sampling ? at : 1 + at);
+    const auto asked = [&] { return rig.meter.requestCount() >= request; };
+    if (sampling) {
+        rig.combo("sampleIntervalCombo")->setCurrentIndex(0); // "0.5s" over "1m"
+        play(rig);
+        while (!asked()) {
+            QVERIFY(runUntil([&] { return rig.probe->outstanding() == 0; }, 5000));
+            rig.probe->tick();
+        }
+    } else {
+        rig.button("downloadBtn")->click();
+        QVERIFY(runUntil(asked, 10000));
+    }
+    QCOMPARE(rig.probe->outstanding(), 1);
+
+    const int language = Configuration::language();
+    if (restart) {
+        if (sampling) {
+            rig.chartButton("playBtn")->click(); // pause
+        } else {
+            rig.modals.plan(ModalAnswerer::answer("yesBtn"));
+            rig.button("downloadBtn")->click(); // stop
+        }
+        QVERIFY(!rig.probe->busy());
+        QCOMPARE(rig.probe->outstanding(), 1);
+        // Another language in the Language dialog, and Yes to the restart.
+        rig.modals.plan([language](QWidget *dialog) {
+            if (!dialog->inherits("LanguageDialog"))
+                return false;
+            dialog->findChild<QComboBox *>(QStringLiteral("languageCombo"))->setCurrentIndex(language == 1 ? 0 : 1);
+            ModalAnswerer::click(dialog, "okBtn");
+            return true;
+        });
+        rig.modals.plan(ModalAnswerer::answer("yesBtn"));
+        MainWindow *window = rig.window.get();
+        QTimer::singleShot(0, window, [window] {
+            window->findChild<QPushButton *>(QStringLiteral("menuBtn"))->click();
+            window->findChild<MenuWidget *>()->findChild<QPushButton *>(QStringLiteral("languageBtn"))->click();
+        });
+        QCOMPARE(QApplication::exec(), 1);
+        QVERIFY(rig.modals.allPlansUsed());
+        rig.window.reset();
+    } else {
+        rig.window.reset();
+        FlowRig::releaseWorkerPort(); // what ends the program ends the worker's port too
+    }
+
+    // The restart loop's next pass.
+    rig.window.reset(new MainWindow);
+    rig.window->show();
+    rig.probe.reset(new ShellFlowProbe(rig.window.get()));
+    QCOMPARE(rig.label("deviceLabel")->text(), QCoreApplication::translate("MainWindow", "No connection"));
+    QVERIFY(!rig.button("opmBtn")->isEnabled());
+    QVERIFY(rig.button("connectBtn")->isEnabled());
+    QVERIFY(rig.open(QStringLiteral("Vanishing meter"), "opmBtn"));
+    rig.button("downloadBtn")->click();
+    QVERIFY(runUntil([&] { return !rig.probe->busy(); }, 20000));
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")).size(), ImportRecords);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+    Configuration::setLanguage(language, true);
+    Configuration::saveLanguage();
 }
 
 QTEST_MAIN(VanishTest)
