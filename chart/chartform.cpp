@@ -190,15 +190,16 @@ void ChartForm::uncheckPlay()
     ui->playBtn->setChecked(false);
 }
 
-void ChartForm::exportReport(const QString &dir)
+bool ChartForm::exportReport(const QString &dir)
 {
     if (records.size() < 1) {
         MessageDialog::information(tr("Save Fail,No Data!"));
-        return;
+        return true;
     }
     RealTimeXlsx writer(nullptr);
     const bool saved = writer.writeXlsx(times, records, dir);
     MessageDialog::information(saved ? tr("Report exported") : tr("Failed to export report"));
+    return saved;
 }
 
 void ChartForm::on_playBtn_clicked(bool checked)

@@ -49,7 +49,8 @@ public:
     void setClearOnStart(bool on);
     void uncheckPlay();
 
-    void exportReport(const QString &dir);
+    // False when the samples could not be written.
+    bool exportReport(const QString &dir);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -154,7 +154,9 @@ private:
     // The next step of the clock synchronisation, if it is due.
     void continueSync();
 
-    void chooseFolderAndExport();
+    // Asks for a folder and exports the current tab into it. False only when the report could
+    // not be written: the data then stays unsaved.
+    bool chooseFolderAndExport();
 
     Sender awaited = Sender::None;
     Frame *awaitedFrame = nullptr;

@@ -38,28 +38,32 @@ void MainWindow::isSaveInfo()
         promptSuppressed = MessageDialog::noLongerPrompt;
         if (promptSuppressed) {
             qDebug() << "show out!";
-        } else if (MessageDialog::questionWithCheck(
-                       tr("Data has not been saved.\nDo you want to save the data first?"), true)
-                       == 1
-                   && !busy) {
-            chooseFolderAndExport();
+        } else {
+            // What follows the prompt discards the data, so a report that could not be
+            // written asks again: the user picks another folder or lets the data go.
+            const QString question = tr("Data has not been saved.\nDo you want to save the data first?");
+            while (MessageDialog::questionWithCheck(question, true) == 1 && !busy && !chooseFolderAndExport()) {
+            }
         }
     }
     unsaved = false;
 }
 
-void MainWindow::chooseFolderAndExport()
+bool MainWindow::chooseFolderAndExport()
 {
     const QString dir = SaveFolder::choose();
     if (dir.isEmpty())
-        return;
+        return true;
+    bool written = true;
     switch (currentTab) {
-    case 1: ui->opmTable->exportReport(dir); break;
-    case 3: ui->PartialOpmWaveTable->exportReport(dir); break;
-    case 4: ui->ponOpmTable->exportReport(dir); break;
-    case 5: ui->xGPonTable->exportReport(dir); break;
-    case 7: ui->chart->exportReport(dir); break;
+    case 1: written = ui->opmTable->exportReport(dir); break;
+    case 3: written = ui->PartialOpmWaveTable->exportReport(dir); break;
+    case 4: written = ui->ponOpmTable->exportReport(dir); break;
+    case 5: written = ui->xGPonTable->exportReport(dir); break;
+    case 7: written = ui->chart->exportReport(dir); break;
     default: break; // the multi-wave and FTTx tabs have no report
     }
-    unsaved = false;
+    if (written)
+        unsaved = false;
+    return written;
 }

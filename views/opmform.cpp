@@ -41,7 +41,7 @@ int OpmForm::widgetShape(const OpmItemData &record) const
     return record.waves.isEmpty() ? NoWidgets : 0;
 }
 
-void OpmForm::exportReport(const QString &dir)
+bool OpmForm::exportReport(const QString &dir)
 {
-    exportRecords<OpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+    return exportRecords<OpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
 }

@@ -19,7 +19,8 @@ public:
     explicit OpmForm(QWidget *parent = nullptr);
     ~OpmForm() override;
 
-    void exportReport(const QString &dir);
+    // False when the records could not be written.
+    bool exportReport(const QString &dir);
 
 protected:
     void showRecord(int row, const OpmItemData &record) override;

@@ -155,7 +155,7 @@ void PartialOpmForm::showTwoReadings(int row, const PartialOpmWaveValue &value)
     setCellWidget(row, 7, twoValues(cell(7), row, first.frequency, {}, second.frequency, {}, false));
 }
 
-void PartialOpmForm::exportReport(const QString &dir)
+bool PartialOpmForm::exportReport(const QString &dir)
 {
-    exportRecords<PartialOpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+    return exportRecords<PartialOpmXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
 }

@@ -91,7 +91,7 @@ int PonOpmForm::widgetShape(const PonOpmItemData &record) const
     return kinds ? kinds : NoWidgets;
 }
 
-void PonOpmForm::exportReport(const QString &dir)
+bool PonOpmForm::exportReport(const QString &dir)
 {
-    exportRecords<PonXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+    return exportRecords<PonXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
 }

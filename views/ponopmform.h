@@ -20,7 +20,8 @@ public:
     ~PonOpmForm() override;
 
     void clearRecords() override;
-    void exportReport(const QString &dir);
+    // False when the records could not be written.
+    bool exportReport(const QString &dir);
 
 protected:
     void showRecord(int row, const PonOpmItemData &record) override;

@@ -52,13 +52,15 @@ RecordFormBase::RecordFormBase(QWidget *parent)
 {
 }
 
-void RecordFormBase::exportWith(int recordCount, const std::function<bool()> &write, const ExportTexts &texts)
+bool RecordFormBase::exportWith(int recordCount, const std::function<bool()> &write, const ExportTexts &texts)
 {
     if (recordCount < 1) {
         MessageDialog::information(texts.noData);
-        return;
+        return true;
     }
-    MessageDialog::information(write() ? texts.exported : texts.failed);
+    const bool written = write();
+    MessageDialog::information(written ? texts.exported : texts.failed);
+    return written;
 }
 
 void RecordFormBase::watchRows(QAbstractItemView *rows)

@@ -35,8 +35,9 @@ protected:
         QString exported;
         QString failed;
     };
-    // Nothing is written without records; otherwise write() saves the workbook.
-    void exportWith(int recordCount, const std::function<bool()> &write, const ExportTexts &texts);
+    // Nothing is written without records; otherwise write() saves the workbook. False only
+    // when the records could not be written, so that the caller keeps them unsaved.
+    bool exportWith(int recordCount, const std::function<bool()> &write, const ExportTexts &texts);
 
     // Every row goes with its widgets.
     virtual void clearRows() = 0;
@@ -292,9 +293,9 @@ protected:
 
     // The writer lives for this one call and is made only when there is something to save.
     template <typename Writer>
-    void exportRecords(const QString &dir, const typename Rows::ExportTexts &texts)
+    bool exportRecords(const QString &dir, const typename Rows::ExportTexts &texts)
     {
-        this->exportWith(
+        return this->exportWith(
             items.count(),
             [&] {
                 Writer writer(nullptr);

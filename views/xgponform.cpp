@@ -67,7 +67,7 @@ int XGPonForm::widgetShape(const PonOpmItemData &record) const
     return qMin(record.waves.size(), ShownEntries);
 }
 
-void XGPonForm::exportReport(const QString &dir)
+bool XGPonForm::exportReport(const QString &dir)
 {
-    exportRecords<XGPonXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
+    return exportRecords<XGPonXlsx>(dir, {tr("Save Fail,No Data!"), tr("Report exported"), tr("Failed to export report")});
 }
