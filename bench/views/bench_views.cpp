@@ -4,7 +4,8 @@
 //   BM_AppendOnScreen/<view>   filling the page on screen with 100 records, one by one, each in
 //                              its own pass of the event loop as during an import
 //   BM_GotoPage/<view>         showing a full page of 100 records with its cell widgets,
-//                              including deleting the rows of the page it replaces
+//                              in place of the page before (records of the same kind)
+//   BM_GotoPageNewShapes/<view> the same where every row needs other widgets than before
 //   BM_MemoryPerRecord/<view>  heap bytes per stored record (counter "bytes_per_record")
 //
 // pagearea:0 shows the view alone in a wide window; pagearea:1 as the main window first shows
@@ -73,7 +74,8 @@ auto parse(const QByteArray &payload)
     return frame.record;
 }
 
-// A record as each view's frame parses it; `entries` wavelengths where the view shows several.
+// A record as each view's frame parses it; otherShape() is one whose row needs other cell or
+// item widgets (fewer entries), for page changes that cannot keep a row's widgets.
 struct Opm
 {
     using View = OpmForm;
@@ -83,13 +85,15 @@ struct Opm
 struct MultiWave
 {
     using View = MultiWaveOpmForm;
-    static OpmItemData record(int n)
+    static OpmItemData record(int n, int entries = 5)
     {
+        const int wavelengths[] = {850, 1300, 1310, 1490, 1550};
         QByteArray payload = recordHeader(n);
-        for (int wavelength : {850, 1300, 1310, 1490, 1550})
-            payload += opmEntry(wavelength, -10.25f);
+        for (int i = 0; i < entries; ++i)
+            payload += opmEntry(wavelengths[i], -10.25f);
         return parse<OpmValueFrame>(payload);
     }
+    static OpmItemData otherShape(int n) { return record(n, 3); }
 };
 
 struct Partial
@@ -98,6 +102,10 @@ struct Partial
     static OpmItemData record(int n)
     {
         return parse<PartialOpmValueFrame>(recordHeader(n) + opmEntry(1310, -12.5f) + opmEntry(1550, -14.0f));
+    }
+    static OpmItemData otherShape(int n)
+    {
+        return parse<PartialOpmValueFrame>(recordHeader(n) + opmEntry(1310, -12.5f));
     }
 };
 
@@ -108,15 +116,17 @@ struct Pon
     {
         return parse<PonFrame>(recordHeader(n) + ponEntry(0, -18.2f) + ponEntry(1, -20.4f) + ponEntry(2, -22.6f));
     }
+    static PonOpmItemData otherShape(int n)
+    {
+        return parse<PonFrame>(recordHeader(n) + ponEntry(0, -18.2f) + ponEntry(2, -22.6f));
+    }
 };
 
 struct XGPon
 {
     using View = XGPonForm;
-    static PonOpmItemData record(int n)
-    {
-        return parse<PonFrame>(recordHeader(n) + ponEntry(0, -18.2f) + ponEntry(1, -20.4f) + ponEntry(2, -22.6f));
-    }
+    static PonOpmItemData record(int n) { return Pon::record(n); }
+    static PonOpmItemData otherShape(int n) { return Pon::otherShape(n); }
 };
 
 void settle()
@@ -234,13 +244,14 @@ void BM_AppendOnScreen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * records.size());
 }
 
-template <typename Kind>
-void BM_GotoPage(benchmark::State &state)
+// Pages 1 and 2 on screen in turn; page 2's records from `secondPage`.
+template <typename Kind, typename SecondPage>
+void gotoPageBench(benchmark::State &state, SecondPage secondPage)
 {
     Host<typename Kind::View> host(HostKind(state.range(1)));
     auto &view = host.view;
     for (int n = 1; n <= 200; ++n)
-        view.appendRecord(Kind::record(n));
+        view.appendRecord(n <= 100 ? Kind::record(n) : secondPage(n));
     settle();
     int page = 1;
     const bool paint = state.range(0);
@@ -256,6 +267,19 @@ void BM_GotoPage(benchmark::State &state)
             state.ResumeTiming();
         }
     }
+}
+
+template <typename Kind>
+void BM_GotoPage(benchmark::State &state)
+{
+    gotoPageBench<Kind>(state, [](int n) { return Kind::record(n); });
+}
+
+// Every row of the other page needs other widgets, so none can be kept.
+template <typename Kind>
+void BM_GotoPageNewShapes(benchmark::State &state)
+{
+    gotoPageBench<Kind>(state, [](int n) { return Kind::otherShape(n); });
 }
 
 template <typename Kind>
@@ -303,11 +327,23 @@ void BM_MemoryPerRecord(benchmark::State &state)
         ->Unit(benchmark::kMillisecond)                                                               \
         ->Iterations(1);
 
+#define SHAPE_BENCHMARKS(Kind)                                                                       \
+    BENCHMARK_TEMPLATE(BM_GotoPageNewShapes, Kind)                                                    \
+        ->Name("BM_GotoPageNewShapes/" #Kind)                                                         \
+        ->ArgNames({"painted", "pagearea"})                                                           \
+        ->ArgsProduct({{0, 1}, {WideWindow, PageArea}})                                               \
+        ->Unit(benchmark::kMillisecond);
+
 VIEW_BENCHMARKS(Opm)
 VIEW_BENCHMARKS(MultiWave)
 VIEW_BENCHMARKS(Partial)
 VIEW_BENCHMARKS(Pon)
 VIEW_BENCHMARKS(XGPon)
+// A single-wave row always needs the same two cells.
+SHAPE_BENCHMARKS(MultiWave)
+SHAPE_BENCHMARKS(Partial)
+SHAPE_BENCHMARKS(Pon)
+SHAPE_BENCHMARKS(XGPon)
 
 int main(int argc, char **argv)
 {
