@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <utility>
@@ -38,6 +39,61 @@ QSize powerItemLabelWidths()
     }();
     return widths;
 }
+
+// The size of a text cell, remembered by text and font. A table with columns fitted to their
+// contents asks for the size of every cell of such a column whenever a record arrives, and
+// laying out each text again is most of what that costs.
+class TextSizeCache : public QStyledItemDelegate
+{
+public:
+    explicit TextSizeCache(QAbstractItemView *view)
+        : QStyledItemDelegate(view)
+    {
+        view->installEventFilter(this);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        // Only a plain text not fitted to a given width: its size follows from the text, the
+        // font and the style.
+        const auto plain = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate
+            | QStyleOptionViewItem::WrapText;
+        if ((opt.features & ~plain) || opt.rect.isValid() || index.data(Qt::SizeHintRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QStyle *style = opt.widget ? opt.widget->style() : nullptr;
+        if (style != cachedStyle || opt.font != cachedFont) {
+            sizes.clear();
+            cachedStyle = style;
+            cachedFont = opt.font;
+        }
+        auto found = sizes.constFind(opt.text);
+        if (found == sizes.constEnd()) {
+            if (sizes.size() >= MaxTexts)
+                sizes.clear();
+            found = sizes.insert(opt.text, QStyledItemDelegate::sizeHint(option, index));
+        }
+        return found.value();
+    }
+
+protected:
+    // A new style or font sizes every text anew.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            sizes.clear();
+        return false;
+    }
+
+private:
+    static constexpr int MaxTexts = 4096;
+    mutable QHash<QString, QSize> sizes;
+    mutable const QStyle *cachedStyle = nullptr;
+    mutable QFont cachedFont;
+};
 
 } // namespace
 
@@ -159,6 +215,7 @@ void RecordFormBase::buildVisibleRowWidgets()
 void TableRecordForm::setRowsWidget(QTableWidget *rows)
 {
     table = rows;
+    table->setItemDelegate(new TextSizeCache(table));
 }
 
 void TableRecordForm::setColumnRule(int wideFrom, std::initializer_list<int> contentColumns)

@@ -2,6 +2,7 @@
 #include "viewfactory.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PonWaveValue)
@@ -239,6 +240,40 @@ private slots:
         settle();
         QCOMPARE(header->sectionResizeMode(1), QHeaderView::ResizeToContents);
         QVERIFY(header->sectionSize(1) < longName);
+    }
+
+    // The sizes the table fits its columns to are the default delegate's, also after the
+    // font or the style changes.
+    void fittedWidthsAsDefault()
+    {
+        OpmForm cached;
+        OpmForm plain;
+        tableOf(plain)->setItemDelegate(new QStyledItemDelegate(tableOf(plain)));
+        const auto widths = [](OpmForm &view) {
+            settle();
+            QList<int> sizes;
+            for (int column = 0; column < 8; ++column)
+                sizes << tableOf(view)->horizontalHeader()->sectionSize(column);
+            return sizes;
+        };
+        for (OpmForm *view : {&cached, &plain}) {
+            for (int n = 1; n <= 30; ++n)
+                view->appendRecord(opmRecord(n * 7919, {opmWave(QString::number(n * 13))}));
+            view->resize(700, 300);
+            view->show();
+        }
+        QCOMPARE(widths(cached), widths(plain));
+        for (OpmForm *view : {&cached, &plain})
+            tableOf(*view)->setFont(QFont(QStringLiteral("Liberation Serif"), 14));
+        QCOMPARE(widths(cached), widths(plain));
+        for (OpmForm *view : {&cached, &plain})
+            view->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 12px; }"));
+        const QList<int> padded = widths(plain);
+        QCOMPARE(widths(cached), padded);
+        for (OpmForm *view : {&cached, &plain})
+            view->setStyleSheet(QString());
+        QCOMPARE(widths(cached), widths(plain));
+        QVERIFY(widths(plain) != padded);
     }
 
     void resizeRule_data()
