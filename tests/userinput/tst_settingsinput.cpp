@@ -150,7 +150,8 @@ void SettingsInputTest::garbageSettings_data()
     QTest::addColumn<int>("language");
 
     // Unreadable as a whole, or no value under the key: the system's language decides.
-    QTest::newRow("binary noise") << QByteArray("\x00\x01\xff\xfe\x80 garbage\n\x00language=1", 27) << chinese << 1;
+    static const char noise[] = "\x00\x01\xff\xfe\x80 garbage\n\x00language=1";
+    QTest::newRow("binary noise") << QByteArray(noise, sizeof noise - 1) << chinese << 1;
     QTest::newRow("key without a value") << QByteArray("language") << chinese << 1;
     QTest::newRow("key in another group") << QByteArray("[Other]\nlanguage=0\n") << chinese << 1;
     QTest::newRow("value of an unknown stored type")
