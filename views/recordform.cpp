@@ -294,8 +294,11 @@ void TableRecordForm::endRowChanges()
     if (--rowChanges)
         return;
     QHeaderView *header = table->horizontalHeader();
-    for (int column : qAsConst(heldColumns))
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    for (int column : qAsConst(heldColumns)) {
+        // Unless a resize in the meantime set the column's mode itself.
+        if (header->sectionResizeMode(column) == QHeaderView::Fixed)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     heldColumns.clear();
 }
 
