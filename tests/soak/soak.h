@@ -87,17 +87,24 @@ public:
     {
         connect(UartWorker::instance(), &UartWorker::responsed, this,
                 [this](ParseResult r) { outcomes << r; }, Qt::QueuedConnection);
+        // Both signals come from the worker thread, so they arrive in the order it sent them.
+        connect(UartWorker::instance(), &UartWorker::uartClosed, this, [this] {
+            if (closedAt < 0)
+                closedAt = outcomes.size();
+        }, Qt::QueuedConnection);
     }
 
-    int count(ParseResult r, int from = 0) const
+    int count(ParseResult r, int from = 0, int to = -1) const
     {
+        const int end = to < 0 ? outcomes.size() : qMin(to, outcomes.size());
         int n = 0;
-        for (int i = from; i < outcomes.size(); ++i)
+        for (int i = from; i < end; ++i)
             n += outcomes.at(i) == r;
         return n;
     }
 
     QList<ParseResult> outcomes;
+    int closedAt = -1; // outcomes that had arrived when the loss was reported
 };
 
 // Holds the machine's own serial ports open (their lock files), so that a scan skips them at

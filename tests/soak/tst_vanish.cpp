@@ -260,7 +260,8 @@ void VanishTest::lastAnswerBeforeTheLoss()
     QVERIFY(runUntil(unplugWhenAsked, 10000));
     verifyUnconnected(rig, log);
     // The meter itself is still on the line: more may come in before the loss is noticed.
-    const int arrived = log.count(DataFrame) - (sampling ? 0 : 1);
+    // An answer that comes after the window has gone unconnected has no import left to join.
+    const int arrived = log.count(DataFrame, 0, log.closedAt) - (sampling ? 0 : 1);
     QVERIFY(arrived >= at);
     QCOMPARE(sampling ? rig.chart()->sampleCount() : rig.view<OpmForm>("opmTable")->records().count(), arrived);
 }
