@@ -1,5 +1,7 @@
 // Draws the chart's images: the clear, reset (enabled and disabled), play and pause button
 // faces (20 x 20) and the two hand cursors (32 x 32, hot spot at the centre).
+#include "../savepng.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -20,17 +22,6 @@ QImage canvas(int size)
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
-}
-
-bool save(const QImage &image, const QDir &dir, const QString &name)
-{
-    const QString path = dir.filePath(name);
-    if (!image.save(path, "PNG")) {
-        QTextStream(stderr) << "cannot write " << path << '\n';
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
 }
 
 QImage drawn(int size, const std::function<void(QPainter &)> &draw)
@@ -157,15 +148,15 @@ int main(int argc, char **argv)
         return 1;
     }
     bool ok = true;
-    ok &= save(drawn(20, [](QPainter &p) { drawBin(p, darkBlue); }), dir, "clean_button.png");
-    ok &= save(drawn(20, [](QPainter &p) { drawReset(p, darkBlue); }), dir, "reset_button.png");
+    ok &= savePng(drawn(20, [](QPainter &p) { drawBin(p, darkBlue); }), dir, "clean_button.png");
+    ok &= savePng(drawn(20, [](QPainter &p) { drawReset(p, darkBlue); }), dir, "reset_button.png");
     // The reset button's disabled face.
-    ok &= save(drawn(20, [](QPainter &p) { drawReset(p, disabledGrey); }), dir,
+    ok &= savePng(drawn(20, [](QPainter &p) { drawReset(p, disabledGrey); }), dir,
                "clean_button_disabled.png");
-    ok &= save(drawn(20, drawPlay), dir, "play_button.png");
-    ok &= save(drawn(20, drawPause), dir, "pause_button.png");
-    ok &= save(drawn(32, [](QPainter &p) { drawHand(p, Qt::white, false); }), dir, "hand.png");
+    ok &= savePng(drawn(20, drawPlay), dir, "play_button.png");
+    ok &= savePng(drawn(20, drawPause), dir, "pause_button.png");
+    ok &= savePng(drawn(32, [](QPainter &p) { drawHand(p, Qt::white, false); }), dir, "hand.png");
     // Over the read-out line: a closed hand in the line's active colour.
-    ok &= save(drawn(32, [](QPainter &p) { drawHand(p, accent, true); }), dir, "hand_1.png");
+    ok &= savePng(drawn(32, [](QPainter &p) { drawHand(p, accent, true); }), dir, "hand_1.png");
     return ok ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 // button faces (96 x 28), the combo arrows (11 x 6 and 10 x 6) and the title bar's close
 // cross (11 x 11). Line art is white on a transparent ground, as it sits on the dark action
 // bar; pressed and checked faces use the accent orange.
+#include "../savepng.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,17 +36,6 @@ QImage drawn(int width, int height, const Draw &draw)
     p.setRenderHint(QPainter::Antialiasing);
     draw(p, QRectF(0, 0, width, height));
     return image;
-}
-
-bool save(const QImage &image, const QDir &dir, const QString &name)
-{
-    const QString path = dir.filePath(name);
-    if (!image.save(path, "PNG")) {
-        QTextStream(stderr) << "cannot write " << path << '\n';
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
 }
 
 QPen linePen(const QColor &c, qreal width = 1.6)
@@ -232,6 +223,6 @@ int main(int argc, char *argv[])
 
     bool ok = true;
     for (const Picture &picture : pictures)
-        ok = save(drawn(picture.width, picture.height, picture.draw), dir, QString::fromLatin1(picture.name)) && ok;
+        ok = savePng(drawn(picture.width, picture.height, picture.draw), dir, QString::fromLatin1(picture.name)) && ok;
     return ok ? 0 : 1;
 }
