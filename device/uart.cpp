@@ -1,11 +1,15 @@
 #include "uart.h"
 
+#include "answercounter.h"
 #include "frame.h"
 #include "identframes.h"
 #include "protocol.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -25,6 +29,30 @@ constexpr int FirstReadWaitMs = 500;
 constexpr int NextReadWaitMs = 100;
 constexpr int MaxNextReads = 4;
 constexpr int FirstResendRead = 2; // re-sends come before the 4th and 5th read only
+// How long a request is given for its answer: the first wait and the four reads after it.
+constexpr int ReadWindowMs = FirstReadWaitMs + MaxNextReads * NextReadWaitMs;
+// Slack on the wait for late answers, per answer and in all.
+constexpr int LateSlackMs = 100;
+constexpr int LateSlackTotalMs = 200;
+
+// The answers an earlier exchange on the current port may still draw. A meter that is only
+// slow answers a re-sent request as well, after the exchange has taken the first answer; an
+// exchange that gave up may be answered after it ended. The next exchange on the port waits
+// for those answers (until as many have come as requests were written, or the deadline) and
+// drops them, so that it never takes an earlier request's answer for its own.
+struct LateAnswers
+{
+    const QSerialPort *port = nullptr;
+    int requests = 0;      // written by that exchange
+    AnswerCounter answers; // seen so far, continued from that exchange's reads
+    QDeadlineTimer deadline{Qt::PreciseTimer};
+};
+
+LateAnswers &lateAnswers()
+{
+    static LateAnswers &late = *new LateAnswers; // never destroyed, see the containers above
+    return late;
+}
 
 // One entry of the port listing. A system port carries its QSerialPortInfo; an extra port is
 // known by its path only.
@@ -39,14 +67,25 @@ QStringList extraPortNames()
     return qEnvironmentVariable("FOTAVIX_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
+// Each device once, under the first name it is listed by: an extra path may name a port the
+// system lists too, or the same device as another extra path (a link and its target). Listed
+// twice, one meter would answer the scan twice and be offered twice.
 QList<ListedPort> listPorts()
 {
     QList<ListedPort> list;
+    QSet<QString> devices;
+    auto add = [&](const ListedPort &listed, const QString &path) {
+        const QString device = QFileInfo(path).canonicalFilePath();
+        if (device.isEmpty() || !devices.contains(device)) {
+            devices.insert(device);
+            list.append(listed);
+        }
+    };
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        list.append({info.portName(), info});
+        add({info.portName(), info}, info.systemLocation());
     for (const QString &path : extraPortNames()) {
         if (QFileInfo::exists(path))
-            list.append({path, QSerialPortInfo()});
+            add({path, QSerialPortInfo()}, path);
     }
     return list;
 }
@@ -72,6 +111,12 @@ bool setUpAndOpen(QSerialPort *serial, int rate)
     return serial->open(QIODevice::ReadWrite);
 }
 
+void forgetLateAnswers(const QSerialPort *destroyed)
+{
+    if (lateAnswers().port == destroyed)
+        lateAnswers() = LateAnswers();
+}
+
 // Closes and destroys the current port. It may also be a scan candidate; it leaves that list
 // too, so that no later release destroys it a second time.
 void releaseCurrentPort()
@@ -81,6 +126,7 @@ void releaseCurrentPort()
     if (port->isOpen())
         port->close();
     candidatePorts.removeAll(port);
+    forgetLateAnswers(port);
     delete port;
     port = nullptr;
 }
@@ -92,6 +138,7 @@ void releaseCandidates()
             port = nullptr;
         if (candidate->isOpen())
             candidate->close();
+        forgetLateAnswers(candidate);
         delete candidate;
     }
     candidatePorts.clear();
@@ -114,6 +161,57 @@ void writeRequest(const QByteArray &request)
 QString hexText(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' '));
+}
+
+
+// Waits for incoming data at most until `deadline` (and at most one short read), then reads
+// what has come.
+QByteArray readUntil(const QDeadlineTimer &deadline)
+{
+    const qint64 left = qBound<qint64>(0, deadline.remainingTime(), NextReadWaitMs);
+    port->waitForReadyRead(static_cast<int>(left));
+    return port->readAll();
+}
+
+// Remembers how many of an exchange's requests may still be answered, and until when: each
+// answer may take as long as the exchange's own took (or the exchange's length when none came).
+void expectLateAnswers(int written, const AnswerCounter &answers, qint64 latencyMs)
+{
+    LateAnswers &late = lateAnswers();
+    const int outstanding = written - answers.complete();
+    if (outstanding <= 0) {
+        late = LateAnswers();
+        return;
+    }
+    late.port = port;
+    late.requests = written;
+    late.answers = answers;
+    late.deadline.setRemainingTime(outstanding * (latencyMs + LateSlackMs) + LateSlackTotalMs, Qt::PreciseTimer);
+}
+
+// Before a request goes out: the late answers of the exchange before are waited for and
+// dropped, and so is anything else that is waiting on the port. Whatever is read after the
+// write then answers this request.
+void dropEarlierAnswers()
+{
+    LateAnswers &late = lateAnswers();
+    if (late.port == port) {
+        while (late.answers.complete() < late.requests && !late.deadline.hasExpired()) {
+            const QByteArray bytes = readUntil(late.deadline);
+            if (bytes.isEmpty()) {
+                if (!isPortPresent())
+                    break;
+                continue;
+            }
+            qDebug().noquote() << "late data " + hexText(bytes);
+            late.answers.add(bytes);
+        }
+    }
+    late = LateAnswers();
+    const QByteArray stale = port->readAll();
+    port->clear(QSerialPort::Input);
+    if (!stale.isEmpty())
+        qDebug().noquote() << "stale data " + hexText(stale);
 }
 
 } // namespace
@@ -140,8 +238,10 @@ PortInitState init(bool reuse)
         return reopenPort();
     // The current port may be a candidate of the last scan; scanPorts destroys it.
     for (QSerialPort *candidate : qAsConst(candidatePorts)) {
-        if (candidate != port)
+        if (candidate != port) {
+            forgetLateAnswers(candidate);
             delete candidate;
+        }
     }
     candidatePorts.clear();
     portNames.clear();
@@ -251,14 +351,35 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     if (!port || !port->isOpen())
         return Incomplete;
 
+    dropEarlierAnswers();
+
+    QElapsedTimer clock;
+    clock.start();
+    AnswerCounter answers;
+    int written = 0;
+    qint64 lastWriteMs = 0;
+    qint64 answeredMs = -1;
+    auto send = [&] {
+        writeRequest(request);
+        ++written;
+        lastWriteMs = clock.elapsed();
+    };
+    auto take = [&](const QByteArray &bytes) {
+        answers.add(bytes);
+        const ParseResult r = frame->receive(bytes);
+        if (r != Incomplete && answeredMs < 0)
+            answeredMs = clock.elapsed();
+        return r;
+    };
+
     qDebug().noquote() << "write data " + hexText(request);
-    writeRequest(request);
+    send();
 
     const bool arrived = port->waitForReadyRead(FirstReadWaitMs);
     qDebug() << "waitForReadyRead" << arrived;
     QByteArray bytes = port->readAll();
     qDebug().noquote() << "read data " + hexText(bytes);
-    ParseResult r = frame->receive(bytes);
+    ParseResult r = take(bytes);
     qDebug() << "result send" << r;
 
     for (int i = 0; r == Incomplete && i < MaxNextReads; ++i) {
@@ -267,12 +388,29 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
             // collected so far stay in the frame.
             if (!isPortPresent())
                 return Incomplete;
-            writeRequest(request);
+            send();
         }
         port->waitForReadyRead(NextReadWaitMs);
         bytes = port->readAll();
-        r = frame->receive(bytes);
+        r = take(bytes);
     }
+
+    // A meter that is only slow answers after the re-sends began: the last request written
+    // gets the whole read window, as the first one did.
+    if (r == Incomplete && written > 1) {
+        const QDeadlineTimer window(qMax<qint64>(0, lastWriteMs + ReadWindowMs - clock.elapsed()), Qt::PreciseTimer);
+        while (r == Incomplete && !window.hasExpired()) {
+            bytes = readUntil(window);
+            if (bytes.isEmpty()) {
+                if (!isPortPresent())
+                    return Incomplete;
+                continue;
+            }
+            r = take(bytes);
+        }
+    }
+
+    expectLateAnswers(written, answers, answeredMs >= 0 ? answeredMs : clock.elapsed());
     return r;
 }
 

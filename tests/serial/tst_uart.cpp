@@ -6,14 +6,17 @@
 #include "recordframes.h"
 #include "serialfixture.h"
 #include "uart.h"
+#include "valuecountframe.h"
 
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 Q_DECLARE_METATYPE(MeterFault)
+Q_DECLARE_METATYPE(BusyBehaviour)
 
 class UartTest : public QObject
 {
@@ -25,12 +28,18 @@ private slots:
 
     void scan_data();
     void scan();
+    void scanListsEachDeviceOnce_data();
+    void scanListsEachDeviceOnce();
     void openNamedPort_data();
     void openNamedPort();
     void reopenKeepsThePortObject();
     void exchange_data();
     void exchange();
     void silentMeterGetsTwoResends();
+    void slowAnswerIsTakenOnce_data();
+    void slowAnswerIsTakenOnce();
+    void answersAfterGivingUpAreDropped_data();
+    void answersAfterGivingUpAreDropped();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -63,6 +72,56 @@ MeterFault onFirstRecord()
     MeterFault fault;
     fault.record = 1;
     return fault;
+}
+
+// Single-wave records R1..Rn with indexes 1..n, and a fault on the answers for one of them.
+MeterScenario recordsWithFault(int count, BusyBehaviour busy, const MeterFault &fault)
+{
+    MeterScenario scenario;
+    for (int i = 1; i <= count; ++i) {
+        MeterRecord record;
+        record.name = QStringLiteral("R%1").arg(i);
+        record.number = i;
+        record.waves.append(MeterWave());
+        scenario.recordSet(RecordKind::Opm).items.append(record);
+    }
+    scenario.opmCount = 40 + count; // unlike any byte of a record answer
+    scenario.busy = busy;
+    scenario.faults.append(fault);
+    return scenario;
+}
+
+MeterFault slowRecord(int index, int delayMs, int times)
+{
+    MeterFault fault;
+    fault.record = index;
+    fault.delayMs = delayMs;
+    fault.times = times; // every re-send of the request is as slow as the request
+    return fault;
+}
+
+QString takeRecord(int index)
+{
+    OpmValueFrame frame;
+    const ParseResult r = Uart::exchange(opmRecordRequest(index), &frame);
+    return r == DataFrame ? frame.record.name : QStringLiteral("result %1").arg(r);
+}
+
+int takeCount()
+{
+    ValueCountFrame frame;
+    return Uart::exchange(opmRecordCountRequest(), &frame) == DataFrame ? frame.count : -1;
+}
+
+// Record indexes asked for, in order, leaving out the identification.
+QList<int> indexesAsked(const VirtualMeter *meter)
+{
+    QList<int> out;
+    for (const MeterRequest &r : meter->requests()) {
+        if (r.command == 0x06)
+            out << ((quint8(r.bytes.at(4)) << 8) | quint8(r.bytes.at(5)));
+    }
+    return out;
 }
 
 } // namespace
@@ -157,6 +216,45 @@ void UartTest::scan()
     QCOMPARE(DevDatas::instance()->devType, QStringLiteral("model ") + current);
     // Scanned once, then identified by type, model and version.
     QCOMPARE(commandsReceived(byName.value(current)), (QList<int>{0x01, 0x01, 0x03, 0x04}));
+}
+
+void UartTest::scanListsEachDeviceOnce_data()
+{
+    // What FOTAVIX_EXTRA_PORTS names: "link" (the meter's link), "device" (the terminal the
+    // link points to), "system" (the device path of a port the system lists).
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("a link and its device") << QStringList{"link", "device"};
+    QTest::newRow("the device and a link to it") << QStringList{"device", "link"};
+    QTest::newRow("one path twice") << QStringList{"link", "link"};
+    QTest::newRow("a port the system lists") << QStringList{"system", "link"};
+}
+
+void UartTest::scanListsEachDeviceOnce()
+{
+    QFETCH(QStringList, extra);
+
+    const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
+    QStringList systemNames;
+    for (const QSerialPortInfo &info : system)
+        systemNames << info.portName();
+    if (extra.contains(QLatin1String("system")) && system.isEmpty())
+        QSKIP("the system lists no serial port here");
+
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), SerialFixture::modelScenario("M"));
+    QStringList paths;
+    for (const QString &which : extra) {
+        paths << (which == QLatin1String("link") ? meter->portName()
+                  : which == QLatin1String("device") ? meter->devicePath()
+                                                     : system.first().systemLocation());
+    }
+    qputenv("FOTAVIX_EXTRA_PORTS", paths.join(QLatin1Char(':')).toLocal8Bit());
+
+    const QString meterName = extra.first() == QLatin1String("system") ? paths.at(1) : paths.first();
+    QCOMPARE(Uart::listedPortNames(), systemNames + QStringList{meterName});
+    // The system's ports are held open by the fixture, so the scan passes over them.
+    QCOMPARE(Uart::init(false), Uart::Connected);
+    QCOMPARE(Uart::portNames, QStringList{meterName});
+    QCOMPARE(commandsReceived(meter), (QList<int>{0x01, 0x01, 0x03, 0x04}));
 }
 
 void UartTest::openNamedPort_data()
@@ -282,6 +380,79 @@ void UartTest::silentMeterGetsTwoResends()
     // The re-sends follow the third read (500 + 100 + 100 ms of waiting) and the fourth.
     QVERIFY2(requests.at(1).atMs - requests.at(0).atMs >= 650, "first re-send came too early");
     QVERIFY2(requests.at(2).atMs - requests.at(1).atMs >= 90, "second re-send came too early");
+}
+
+void UartTest::slowAnswerIsTakenOnce_data()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("fewestSends"); // of the slow request
+    QTest::addColumn<int>("mostSends");
+
+    // The first re-send goes about 700 ms after the request, the second about 800 ms after.
+    const struct { int delayMs, fewest, most; } delays[] = {
+        {550, 1, 1}, {650, 1, 2}, {750, 1, 3}, {850, 2, 3}, {1000, 3, 3}};
+    for (const auto &d : delays) {
+        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.fewest << d.most;
+        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.fewest << d.most;
+    }
+}
+
+// A meter that is slow on one record answers that request and, when it queues requests, every
+// re-send of it as well; each record is still taken once and in order, and nothing that
+// follows takes a late answer for its own.
+void UartTest::slowAnswerIsTakenOnce()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, delayMs);
+    QFETCH(int, fewestSends);
+    QFETCH(int, mostSends);
+
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(4, busy, slowRecord(2, delayMs, 3)));
+    connectTo(QStringLiteral("m"));
+
+    QStringList names;
+    for (int i = 1; i <= 4; ++i)
+        names << takeRecord(i);
+    QCOMPARE(names, (QStringList{"R1", "R2", "R3", "R4"}));
+    QCOMPARE(takeCount(), 44);
+
+    const QList<int> asked = indexesAsked(meter);
+    const int sends = asked.count(2);
+    QVERIFY2(sends >= fewestSends && sends <= mostSends, qPrintable(QStringLiteral("sent %1 times").arg(sends)));
+    const QList<int> inOrder = QList<int>{1} + QVector<int>(sends, 2).toList() + QList<int>{3, 4};
+    QCOMPARE(asked, inOrder);
+    // An ignoring meter answered each record once; the others were dropped as it received them.
+    int ignored = 0;
+    for (const MeterRequest &r : meter->requests())
+        ignored += r.ignored;
+    QCOMPARE(ignored, busy == BusyBehaviour::Ignore ? sends - 1 : 0);
+}
+
+void UartTest::answersAfterGivingUpAreDropped_data()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("slowTimes"); // how many requests for the record are slow
+
+    QTest::newRow("queues, only the first slow") << BusyBehaviour::Queue << 1;
+    QTest::newRow("queues, every send slow") << BusyBehaviour::Queue << 3;
+    QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
+}
+
+// An exchange gives up on a meter that answers after two seconds; the answers it drew come
+// while the next request, a record count, is about to go out.
+void UartTest::answersAfterGivingUpAreDropped()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, slowTimes);
+
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, 2000, slowTimes)));
+    connectTo(QStringLiteral("m"));
+
+    QCOMPARE(takeRecord(1), QStringLiteral("result 0"));
+    QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
+    QCOMPARE(takeCount(), 43);
+    QCOMPARE(takeRecord(2), QStringLiteral("R2"));
 }
 
 void UartTest::vanishDuringExchange_data()

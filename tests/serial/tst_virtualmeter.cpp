@@ -109,6 +109,8 @@ private slots:
     void generatedRecordsParse_data();
     void generatedRecordsParse();
     void requestSplitting();
+    void faultFollowsRepeats_data();
+    void faultFollowsRepeats();
     void scenarioFile_data();
     void scenarioFile();
 };
@@ -489,6 +491,46 @@ void VirtualMeterTest::requestSplitting()
     QVERIFY(line.isEmpty());
 }
 
+void VirtualMeterTest::faultFollowsRepeats_data()
+{
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<QList<int>>("results");
+
+    const QByteArray count = opmRecordCountRequest();
+    const QByteArray type = devTypeRequest();
+    const int retry = StatusRetry3;
+    QTest::newRow("re-sends, up to the limit") << true << QList<QByteArray>{type, count, count, count, count}
+                                               << QList<int>{DataFrame, retry, retry, retry, DataFrame};
+    QTest::newRow("another request between") << true << QList<QByteArray>{type, count, type, count}
+                                             << QList<int>{DataFrame, retry, DataFrame, DataFrame};
+    QTest::newRow("without repeats") << false << QList<QByteArray>{type, count, count}
+                                     << QList<int>{DataFrame, retry, DataFrame};
+}
+
+void VirtualMeterTest::faultFollowsRepeats()
+{
+    QFETCH(bool, repeats);
+    QFETCH(QList<QByteArray>, requests);
+    QFETCH(QList<int>, results);
+
+    MeterScenario scenario;
+    MeterFault fault;
+    fault.request = 2;
+    fault.repeats = repeats;
+    fault.times = 3;
+    fault.status = 3;
+    scenario.faults.append(fault);
+    MeterResponder meter(scenario);
+
+    QList<int> got;
+    for (const QByteArray &request : requests) {
+        Frame frame;
+        got << frame.receive(meter.reply(request).bytes);
+    }
+    QCOMPARE(got, results);
+}
+
 void VirtualMeterTest::scenarioFile_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -501,7 +543,8 @@ void VirtualMeterTest::scenarioFile_data()
         "counts": {"opm": 3}, "records": {"wave": {"firstIndex": 0, "generate": 2,
         "items": [{"name": "x", "time": [2024, 13, 1, 0, 0, 0], "nameLength": 128, "flags": 33,
                    "waves": [{"state": 1, "kind": 0, "frequency": 5}]}]}},
-        "realtime": {"period": 8}, "faults": [{"always": true, "delayMs": 5},
+        "busy": "ignore", "realtime": {"period": 8}, "faults": [{"always": true, "delayMs": 5},
+        {"request": 4, "repeats": true, "times": 3, "delayMs": 5},
         {"record": 1, "kind": "pon", "times": 2, "status": 3, "chunks": [3], "pauseMs": 1,
          "garbage": "3f00", "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
                                  << QString();
@@ -514,6 +557,8 @@ void VirtualMeterTest::scenarioFile_data()
                                             << QStringLiteral("needs");
     QTest::newRow("unknown kind") << QByteArray(R"({"faults": [{"record": 1, "kind": "otdr"}]})")
                                   << QStringLiteral("kind is not one of");
+    QTest::newRow("unknown busy behaviour") << QByteArray(R"({"busy": "drop"})")
+                                            << QStringLiteral("scenario.busy is not");
     QTest::newRow("bad time") << QByteArray(R"({"records": {"pon": {"items": [{"time": "5 March"}]}}})")
                               << QStringLiteral("scenario.records.pon.items[0].time");
 }

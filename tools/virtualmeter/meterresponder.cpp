@@ -298,7 +298,7 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
     bool silent = false;
     for (int i = 0; i < scenario.faults.size(); ++i) {
         const MeterFault &f = scenario.faults.at(i);
-        const bool byRequest = f.request > 0 && f.request == requestNumber;
+        const bool byRequest = f.request > 0 && (f.request == requestNumber || (f.repeats && f.request == repeatOf));
         const bool byRecord = f.record >= 0 && f.record == recordIndex
                               && (f.command < 0 || f.command == command);
         if (!f.always && (!(byRequest || byRecord) || faultsFired.value(i) >= f.times))
@@ -325,6 +325,9 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
 MeterReply MeterResponder::reply(const QByteArray &request)
 {
     const int number = ++requestCount;
+    // A request sent again unchanged right after itself: faults with `repeats` follow it.
+    repeatOf = request == lastRequest ? repeatOf : number;
+    lastRequest = request;
     MeterReply reply;
     if (!requestSumOk(request))
         return reply; // a garbled request gets no answer

@@ -54,4 +54,6 @@ private:
     int requestCount = 0;
     int realTimeSamples = 0;
     QHash<int, int> faultsFired; // fault position -> times applied
+    QByteArray lastRequest;      // the request answered before this one
+    int repeatOf = 0;            // the number of the request that the last one repeats (or is)
 };

@@ -180,6 +180,7 @@ MeterFault readFault(const QJsonValue &value, const QString &path, QString *erro
     ObjectReader in(value, path, error);
     in.boolean("always", &fault.always);
     in.integer("request", &fault.request);
+    in.boolean("repeats", &fault.repeats);
     in.integer("record", &fault.record);
     QString kind;
     in.text("kind", &kind);
@@ -254,6 +255,12 @@ bool MeterScenario::fromJson(const QByteArray &json, MeterScenario *scenario, QS
         in.boolean("rtc", &id.rtc);
         in.finish();
     }
+    QString busy = QStringLiteral("queue");
+    root.text("busy", &busy);
+    if (busy == QLatin1String("ignore"))
+        result.busy = BusyBehaviour::Ignore;
+    else if (busy != QLatin1String("queue"))
+        root.fail("busy", QStringLiteral("is not \"queue\" or \"ignore\""));
     if (root.has("counts")) {
         ObjectReader in(root.take("counts"), root.child("counts"), error);
         in.integer("opm", &result.opmCount);

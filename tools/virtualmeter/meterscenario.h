@@ -91,6 +91,7 @@ struct MeterFault
 {
     bool always = false; // every request, without limit
     int request = 0;    // 0: not keyed by request number
+    bool repeats = false; // with `request`: also the same request sent again right after it
     int record = -1;    // -1: not keyed by record index
     int command = -1;   // with `record`: only this record command; -1 any
     int times = 1;
@@ -105,9 +106,16 @@ struct MeterFault
     bool vanish = false; // close the pseudo-terminal and remove the link after this request
 };
 
+// What the meter does with a request that arrives while it is still busy with an earlier one.
+enum class BusyBehaviour {
+    Queue,  // answers it in turn, after the answers before it
+    Ignore  // drops it unanswered (it is still logged)
+};
+
 struct MeterScenario
 {
     MeterIdentity identity;
+    BusyBehaviour busy = BusyBehaviour::Queue;
     int opmCount = -1; // answer to 0E; -1: the larger of the single-wave and wave record counts
     int ponCount = -1; // answer to 0D; -1: the larger of the PON and XG-PON record counts
     std::array<MeterRecordSet, RecordKindCount> records;

@@ -39,7 +39,8 @@ void closeFd(int &fd)
 } // namespace
 
 VirtualMeter::VirtualMeter(const MeterScenario &scenario)
-    : responder(std::make_unique<MeterResponder>(scenario))
+    : responder(std::make_unique<MeterResponder>(scenario)),
+      ignoreWhileBusy(scenario.busy == BusyBehaviour::Ignore)
 {
 }
 
@@ -188,7 +189,7 @@ bool VirtualMeter::waitForInput(int timeoutMs)
 }
 
 // Logs every request as soon as it arrives, also while an answer is still going out, and
-// queues it to be answered in turn.
+// queues it to be answered in turn; a meter that ignores requests while busy keeps only one.
 void VirtualMeter::receive()
 {
     char chunk[4096];
@@ -198,9 +199,11 @@ void VirtualMeter::receive()
     pending.append(chunk, static_cast<int>(n));
     QByteArray request;
     while (MeterResponder::takeRequest(pending, &request)) {
+        const bool ignored = ignoreWhileBusy && (serving || !queue.isEmpty());
         {
             std::lock_guard<std::mutex> lock(mutex);
             MeterRequest entry;
+            entry.ignored = ignored;
             entry.number = log.size() + 1;
             entry.command = static_cast<quint8>(request.at(2));
             entry.bytes = request;
@@ -209,11 +212,19 @@ void VirtualMeter::receive()
             log.append(entry);
         }
         changed.notify_all();
-        queue.append(request);
+        if (!ignored)
+            queue.append(request);
     }
 }
 
 void VirtualMeter::serve(const QByteArray &request)
+{
+    serving = true;
+    answer(request);
+    serving = false;
+}
+
+void VirtualMeter::answer(const QByteArray &request)
 {
     const MeterReply reply = responder->reply(request);
     if (reply.delayMs > 0 && !pause(reply.delayMs))

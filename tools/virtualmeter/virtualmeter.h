@@ -22,6 +22,7 @@ struct MeterRequest
     QByteArray bytes;  // the whole request
     bool sumOk = false;
     qint64 atMs = 0;   // milliseconds since the meter started
+    bool ignored = false; // dropped unanswered: it came while the meter was busy (BusyBehaviour::Ignore)
 };
 
 // A meter on a pseudo-terminal: the program opens the slave side like a serial port (by its
@@ -62,6 +63,7 @@ private:
     bool waitForInput(int timeoutMs); // false when the meter was told to stop or vanish
     void receive();
     void serve(const QByteArray &request);
+    void answer(const QByteArray &request);
     bool pause(int ms); // false when the meter was told to stop or vanish meanwhile
     bool writeAll(const QByteArray &bytes);
     void closeTerminal();
@@ -76,6 +78,8 @@ private:
     int wakePipe[2] = {-1, -1};
     QByteArray pending;         // meter thread: bytes of a request not yet complete
     QList<QByteArray> queue;    // meter thread: requests waiting for their answer
+    bool serving = false;       // meter thread: an answer is being prepared or sent
+    const bool ignoreWhileBusy;
     std::thread loop;
     qint64 startedNs = 0;
 
