@@ -11,6 +11,30 @@ Marker::Marker() : QwtPlotMarker(QString()) {}
 
 Marker::~Marker() = default;
 
+namespace {
+
+QFont labelFont()
+{
+    QFont font;
+    font.setPointSize(9);
+    return font;
+}
+
+} // namespace
+
+QRect Marker::labelRect(double x, double y, const QRectF &canvasRect) const
+{
+    const QFontMetrics metrics(labelFont());
+    // The widest of the four lines decides whether the label fits beside the line.
+    const int w = metrics.boundingRect(QRect(), Qt::AlignLeft, labelText).width();
+    const int h = 4 * metrics.height();
+    const int gap = labelOffset / 2;
+    const double roomRight = canvasRect.right() - (x + gap);
+    const double roomLeft = x - gap - canvasRect.left();
+    const int left = roomRight >= w || roomRight >= roomLeft ? int(x + gap) : int(x - gap) - w;
+    return QRect(left, int(y - h / 2), w, h);
+}
+
 void Marker::drawLines(QPainter *painter, const QRectF &canvasRect, const QPointF &pos) const
 {
     if (lineStyle() == NoLine)
@@ -23,21 +47,13 @@ void Marker::drawLines(QPainter *painter, const QRectF &canvasRect, const QPoint
         y = std::floor(y + 0.5);
     }
 
-    QFont font;
-    font.setPointSize(9);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QFontMetrics metrics(font);
-    // Half the one-line width of all four lines: wide enough for the longest of them.
-    const int w = metrics.horizontalAdvance(labelText) / 2;
-    const int h = 4 * metrics.height();
-
     painter->save();
     const QColor c = (hovered || dragging) ? activeColor : normalColor;
     painter->setBrush(QBrush(c));
     painter->setPen(c);
     QwtPainter::drawLine(painter, x, canvasRect.top(), x, canvasRect.bottom() - 1);
-    painter->setFont(font);
-    painter->drawText(QRect(int(x + labelOffset / 2), int(y - h / 2), w, h), Qt::AlignLeft,
-                      labelText);
+    painter->setFont(labelFont());
+    painter->drawText(labelRect(x, y, canvasRect), Qt::AlignLeft | Qt::TextDontClip, labelText);
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <qwt_plot_marker.h>
 
@@ -20,6 +21,10 @@ public:
     void setHovered(bool on) { hovered = on; }
     void setDragging(bool on) { dragging = on; }
     void setLabelText(const QString &text) { labelText = text; }
+
+    // Where the label goes for the line at canvas pixel x, centred on y: right of the line, or
+    // left of it where the canvas has no room on the right.
+    QRect labelRect(double x, double y, const QRectF &canvasRect) const;
 
 protected:
     void drawLines(QPainter *painter, const QRectF &canvasRect, const QPointF &pos) const override;

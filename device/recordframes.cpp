@@ -13,7 +13,7 @@ namespace {
 
 constexpr int EntrySize = 18;
 
-// The meter's date-time as "yy/MM/dd HH:mm", or "---" when it names no real local time.
+// The meter's date-time as "yy/MM/dd HH:mm", or "---" when the date or the time is not valid.
 QString timeText(PayloadReader &in)
 {
     const int year = in.u16();
@@ -27,9 +27,9 @@ QString timeText(PayloadReader &in)
     // Checked separately: QDateTime quietly turns an invalid time of day (hour 24) into midnight.
     if (!date.isValid() || !time.isValid())
         return QStringLiteral("---");
-    const QDateTime dateTime(date, time, Qt::LocalTime);
-    if (!dateTime.isValid())
-        return QStringLiteral("---");
+    // The meter's clock has no zone: read as the PC's local time, a stamp in a daylight-saving
+    // gap would be invalid. UTC skips no hour, so the stamp shows as it stands.
+    const QDateTime dateTime(date, time, Qt::UTC);
     // The C locale keeps the digits ASCII whatever the system locale is.
     return QLocale::c().toString(dateTime, QStringLiteral("yy/MM/dd HH:mm"));
 }

@@ -98,8 +98,12 @@ void PartialOpmForm::showRecord(int row, const OpmItemData &record)
     // number, name and time alone, without the row colour.
     const int count = shownReadings(record);
     insertRecordRow(row, record.number, record.name, record.time, count != 0);
-    if (count == 1)
-        showOpmReadingItems(row, record.partialWaves.first().first);
+    if (count == 1) {
+        const PartialOpmWaveValue &value = record.partialWaves.first();
+        // Written here, not with the cell widgets: those are built only for rows in view.
+        qDebug().noquote() << stateCode(value.firstState);
+        showOpmReadingItems(row, value.first);
+    }
 }
 
 void PartialOpmForm::showRecordWidgets(int row, const OpmItemData &record)
@@ -128,7 +132,6 @@ void PartialOpmForm::showOneReading(int row, const PartialOpmWaveValue &value)
     wave->ui->powerLabel_2->hide();
     wave->ui->stateWidget_2->hide();
     setMark(wave->ui->stateWidget, value.firstState, false);
-    qDebug().noquote() << stateCode(value.firstState);
     setStyleSheetIfChanged(wave, cellStyle(row));
     setCellWidget(row, 3, wave);
     showOpmReadingWidgets(row, value.first);

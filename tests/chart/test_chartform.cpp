@@ -26,6 +26,8 @@ private slots:
     void labelsShowNewestSample();
     void markerReadsSampleUnderIt();
     void markerLabelText();
+    void markerLabelStaysOnCanvas_data();
+    void markerLabelStaysOnCanvas();
 
     void playAndClearSignals_data();
     void playAndClearSignals();
@@ -195,6 +197,53 @@ void TestChartForm::markerLabelText()
     const QStringList possible{QStringLiteral("Time: ") + before.toString(QStringLiteral("HH:mm:ss")),
                                QStringLiteral("Time: ") + after.toString(QStringLiteral("HH:mm:ss"))};
     QVERIFY2(possible.contains(lines.at(3)), qPrintable(lines.at(3)));
+}
+
+void TestChartForm::markerLabelStaysOnCanvas_data()
+{
+    QTest::addColumn<double>("lineAt");
+    QTest::addColumn<bool>("labelRight");
+    QTest::newRow("first samples") << 1.0 << true;
+    QTest::newRow("middle") << 20.0 << true;
+    QTest::newRow("newest sample, at the canvas edge") << 39.0 << false;
+}
+
+// The label is drawn 10 px beside the line: right of it, or left where the canvas ends too soon.
+void TestChartForm::markerLabelStaysOnCanvas()
+{
+    QFETCH(double, lineAt);
+    QFETCH(bool, labelRight);
+    ChartFixture chart;
+    for (int n = 0; n < 40; ++n)
+        chart.add(-20.0 - n % 3);
+    chart.marker->setXValue(lineAt);
+    chart.plot->replot();
+
+    // Pixels in the label's colour on either side of the line, the line itself left out.
+    const QImage canvas = chart.canvas->grab().toImage();
+    const int lineX = qRound(chart.plot->transform(Axis::xBottom, lineAt));
+    const QColor ink(72, 85, 117);
+    int left = 0;
+    int right = 0;
+    int nearest = canvas.width();
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            const int distance = std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green())
+                + std::abs(c.blue() - ink.blue());
+            if (distance > 90 || std::abs(x - lineX) <= 2)
+                continue;
+            (x < lineX ? left : right) += 1;
+            nearest = std::min(nearest, std::abs(x - lineX));
+        }
+    }
+    QVERIFY2((labelRight ? right : left) > 100, qPrintable(QStringLiteral("%1 | %2").arg(left).arg(right)));
+    QCOMPARE(labelRight ? left : right, 0);
+    QVERIFY2(nearest >= 10 && nearest <= 16, qPrintable(QString::number(nearest)));
+
+    const QRect label = chart.marker->labelRect(lineX, canvas.height() / 2.0, QRectF(chart.canvas->rect()));
+    QCOMPARE(labelRight ? label.left() - lineX : lineX - (label.right() + 1), 10);
+    QVERIFY(label.left() >= 0 && label.right() < canvas.width());
 }
 
 void TestChartForm::playAndClearSignals_data()

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace answers;
 
 namespace {
@@ -46,6 +48,33 @@ bool operator==(const WaveTexts &a, const WaveTexts &b)
         && a.frequency == b.frequency;
 }
 
+// Runs the PC in another time zone while it lives.
+class PcTimeZone
+{
+public:
+    explicit PcTimeZone(const QByteArray &zone)
+        : wasSet(qEnvironmentVariableIsSet("TZ"))
+        , previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~PcTimeZone()
+    {
+        if (wasSet)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    PcTimeZone(const PcTimeZone &) = delete;
+    PcTimeZone &operator=(const PcTimeZone &) = delete;
+
+private:
+    const bool wasSet;
+    const QByteArray previous;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(WaveTexts)
@@ -74,6 +103,8 @@ private slots:
     void entriesAreWhole18ByteBlocks();
     void headerTexts_data();
     void headerTexts();
+    void timeWhateverThePcZone_data();
+    void timeWhateverThePcZone();
     void opmEntryTexts_data();
     void opmEntryTexts();
     void powerFollowsTheModeAtParseTime();
@@ -215,6 +246,51 @@ void TestRecordFrames::headerTexts()
     for (const auto &texts : {QStringList{a.name, a.time, a.number}, QStringList{b.name, b.time, b.number},
                               QStringList{c.name, c.time, c.number}})
         QCOMPARE(texts, (QStringList{name, time, number}));
+}
+
+void TestRecordFrames::timeWhateverThePcZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("januaryOffset"); // seconds east of UTC: shows the zone is in force
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("time");
+
+    const auto stamped = [](int year, int month, int day, int hour, int minute) {
+        return recordHeader("T", year, month, day, hour, minute, 0, 1);
+    };
+    QTest::newRow("UTC") << QByteArray("UTC") << 0 << stamped(2024, 3, 31, 2, 30) << "24/03/31 02:30";
+    QTest::newRow("Berlin, hour skipped in spring")
+        << QByteArray("Europe/Berlin") << 3600 << stamped(2024, 3, 31, 2, 30) << "24/03/31 02:30";
+    QTest::newRow("Berlin, hour repeated in autumn")
+        << QByteArray("Europe/Berlin") << 3600 << stamped(2024, 10, 27, 2, 30) << "24/10/27 02:30";
+    QTest::newRow("Berlin, February 30") << QByteArray("Europe/Berlin") << 3600 << stamped(2024, 2, 30, 2, 30)
+                                         << "---";
+    QTest::newRow("New York, hour skipped in spring")
+        << QByteArray("America/New_York") << -5 * 3600 << stamped(2024, 3, 10, 2, 15) << "24/03/10 02:15";
+    QTest::newRow("Apia, day skipped") << QByteArray("Pacific/Apia") << 13 * 3600 << stamped(2011, 12, 30, 12, 0)
+                                       << "11/12/30 12:00";
+}
+
+// The meter's clock has no zone: a valid date and time show as they stand, even where the
+// PC's zone skips or repeats them.
+void TestRecordFrames::timeWhateverThePcZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, januaryOffset);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, time);
+
+    QVERIFY2(QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(zone)),
+             "the tzdata package is missing");
+    const PcTimeZone pcZone(zone);
+    QCOMPARE(QDateTime(QDate(2024, 1, 15), QTime(12, 0), Qt::LocalTime).offsetFromUtc(), januaryOffset);
+
+    OpmValueFrame opm;
+    PartialOpmValueFrame partial;
+    PonFrame pon;
+    QCOMPARE(parsed(opm, payload).record.time, time);
+    QCOMPARE(parsed(partial, payload).record.time, time);
+    QCOMPARE(parsed(pon, payload).record.time, time);
 }
 
 void TestRecordFrames::opmEntryTexts_data()

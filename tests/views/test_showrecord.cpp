@@ -1,4 +1,5 @@
 #include "cellwidgets.h"
+#include "messagecapture.h"
 #include "viewfactory.h"
 
 #include <QHeaderView>
@@ -424,6 +425,41 @@ private slots:
             QVERIFY(!table->item(1, column));
             QVERIFY(!table->cellWidget(1, column));
         }
+    }
+
+    // A one-reading record writes its first state once it is shown, whether its row is in view
+    // or not; building the row's widgets when it scrolls into view writes nothing more.
+    void partialStateLines()
+    {
+        PartialOpmForm view;
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const char *const codes[] = {"1", "3", "2", "4"}; // pass, warn, not pass, none
+        QStringList expected;
+        MessageCapture log;
+        for (int n = 1; n <= 200; ++n) {
+            // Every fifth record has two readings, which write no state line.
+            OpmItemData record = partialRecord(n % 5 ? 1 : 2, n % 4, 0);
+            record.number = QString::number(n);
+            view.appendRecord(record);
+            if (n % 5 && n <= 100)
+                expected << codes[n % 4];
+        }
+        auto *table = tableOf(view);
+        settle();
+        table->scrollToBottom();
+        settle();
+        QCOMPARE(log.debugLines(), expected);
+
+        for (int n = 101; n <= 200; ++n)
+            if (n % 5)
+                expected << codes[n % 4];
+        view.gotoPage(2);
+        settle();
+        table->scrollToBottom();
+        settle();
+        QCOMPARE(log.debugLines(), expected);
     }
 
     void ponCells_data()
