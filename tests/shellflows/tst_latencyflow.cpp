@@ -1,0 +1,289 @@
+// A meter that is slow to answer one request, through the main window and the serial worker:
+// the record import, its count and a sampling run each take every answer once and in order,
+// whether the meter answers the re-sent requests in turn or ignores them while busy. The late
+// answers of an exchange that gave up are not taken by the next import's count request.
+#include "shellflow.h"
+
+#include "opmform.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
+#include <QtTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(BusyBehaviour)
+
+namespace {
+
+const int RecordCommand = 0x06;
+const int CountCommand = 0x0E;
+const int RealTimeCommand = 0x08;
+const int Records = 12;
+const int SlowRecord = 5;
+// A connection asks for the type (scan), then type, model and version: the next request is
+// number 5, the first one the test causes.
+const int FirstTestRequest = 5;
+
+MeterScenario slowMeter(BusyBehaviour busy, const MeterFault &fault)
+{
+    MeterScenario s;
+    s.identity.typeCode = 6; // "OPM" and "Real-time curve"
+    s.identity.mode = 1;
+    s.identity.model = QStringLiteral("OPM meter");
+    s.recordSet(RecordKind::Opm).generated = Records;
+    // Rising for the whole run: every reading differs from the others.
+    s.realTime.base = -40.0f;
+    s.realTime.amplitude = 30.0f;
+    s.realTime.period = 400;
+    s.busy = busy;
+    s.faults = {fault};
+    return s;
+}
+
+MeterFault slowRequest(int number, int delayMs, int times = 3)
+{
+    MeterFault f;
+    f.request = number;
+    f.repeats = true; // each re-send is as slow as the request
+    f.times = times;
+    f.delayMs = delayMs;
+    return f;
+}
+
+MeterFault slowRecord(int index, int delayMs, int times = 3)
+{
+    MeterFault f;
+    f.record = index;
+    f.command = RecordCommand;
+    f.times = times;
+    f.delayMs = delayMs;
+    return f;
+}
+
+QStringList names(const OpmForm *view)
+{
+    QStringList out;
+    for (const OpmItemData &record : view->records().allItems())
+        out << record.name;
+    return out;
+}
+
+QStringList allNames()
+{
+    QStringList out;
+    for (int i = 1; i <= Records; ++i)
+        out << QStringLiteral("REC-%1").arg(i);
+    return out;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> out;
+    for (int i = first; i <= last; ++i)
+        out << i;
+    return out;
+}
+
+// How often the slow request went out must fit its delay: the re-sends go about 700 and
+// 800 ms after the request, each only when nothing had come.
+bool sendsFit(int sends, int fewest, int most)
+{
+    if (sends >= fewest && sends <= most)
+        return true;
+    qWarning("the slow request went out %d times, expected %d to %d", sends, fewest, most);
+    return false;
+}
+
+// The y values of the chart's curve.
+QList<double> curveValues(ChartForm *chart)
+{
+    QList<double> out;
+    const QwtPlot *plot = chart->findChild<QwtPlot *>();
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto *curve = static_cast<QwtPlotCurve *>(item);
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+            out << curve->sample(static_cast<int>(i)).y();
+    }
+    return out;
+}
+
+// The power of the meter's real-time reading `n` (0-based), as the meter computes it.
+double meterReading(const MeterScenario &s, int n)
+{
+    const double phase = 2.0 * M_PI * n / s.realTime.period;
+    return s.realTime.base + s.realTime.amplitude * static_cast<float>(std::sin(phase));
+}
+
+bool import(FlowRig &rig)
+{
+    rig.button("downloadBtn")->click();
+    return QTest::qWaitFor([&] { return !rig.probe->busy(); }, 30000) && rig.settle();
+}
+
+} // namespace
+
+class LatencyFlowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void slowRecordAnswer_data() { latencies(); }
+    void slowRecordAnswer();
+    void slowCountAnswer_data() { latencies(); }
+    void slowCountAnswer();
+    void slowSampleAnswer_data() { latencies(); }
+    void slowSampleAnswer();
+    void newImportAfterAnExchangeGaveUp_data();
+    void newImportAfterAnExchangeGaveUp();
+
+private:
+    void latencies();
+};
+
+void LatencyFlowTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void LatencyFlowTest::latencies()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("fewestSends");
+    QTest::addColumn<int>("mostSends");
+
+    const struct { int delayMs, fewest, most; } delays[] = {
+        {550, 1, 1}, {650, 1, 2}, {750, 1, 3}, {850, 2, 3}, {1000, 3, 3}};
+    for (const auto &d : delays) {
+        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.fewest << d.most;
+        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.fewest << d.most;
+    }
+}
+
+void LatencyFlowTest::slowRecordAnswer()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, delayMs);
+    QFETCH(int, fewestSends);
+    QFETCH(int, mostSends);
+
+    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, delayMs)));
+    QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    QVERIFY(import(rig));
+
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
+    const QList<int> asked = rig.recordIndexes(RecordCommand);
+    const int sends = asked.count(SlowRecord);
+    QVERIFY(sendsFit(sends, fewestSends, mostSends));
+    const QList<int> expected = range(1, SlowRecord - 1) + QVector<int>(sends, SlowRecord).toList()
+                                + range(SlowRecord + 1, Records + 1);
+    QCOMPARE(asked, expected);
+    QCOMPARE(rig.requests(CountCommand).size(), 1);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void LatencyFlowTest::slowCountAnswer()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, delayMs);
+    QFETCH(int, fewestSends);
+    QFETCH(int, mostSends);
+
+    FlowRig rig(slowMeter(busy, slowRequest(FirstTestRequest, delayMs)));
+    QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    QVERIFY(import(rig));
+
+    QCOMPARE(rig.requests().first().number, FirstTestRequest);
+    QCOMPARE(rig.progress()->maximum(), Records);
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
+    QVERIFY(sendsFit(rig.requests(CountCommand).size(), fewestSends, mostSends));
+    QCOMPARE(rig.recordIndexes(RecordCommand), range(1, Records + 1));
+}
+
+void LatencyFlowTest::slowSampleAnswer()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, delayMs);
+    QFETCH(int, fewestSends);
+    QFETCH(int, mostSends);
+
+    const int samples = 8;
+    const int slowSample = 4;
+    const MeterScenario scenario = slowMeter(busy, slowRequest(FirstTestRequest + slowSample - 1, delayMs));
+    FlowRig rig(scenario);
+    QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "chartBtn"));
+    rig.combo("sampleIntervalCombo")->setCurrentIndex(0); // "0.5s"
+    rig.combo("sampleTimeCombo")->setCurrentIndex(0);     // "1m"
+
+    play(rig);
+    for (int i = 1; i < samples; ++i)
+        QVERIFY(tickAnswered(rig));
+    QVERIFY(rig.settle());
+
+    QCOMPARE(rig.requests().first().number, FirstTestRequest);
+    QCOMPARE(rig.chart()->sampleCount(), samples);
+    const QList<MeterRequest> asked = rig.requests(RealTimeCommand);
+    QVERIFY(sendsFit(asked.size() - samples + 1, fewestSends, mostSends));
+
+    // The meter takes a new reading for every request it answers, the re-sends it answers
+    // included. Each sample must be the reading made for its own request: the slow one's
+    // first answer, and after it the readings that come after the re-sends' readings.
+    int answeredResends = -samples;
+    for (const MeterRequest &r : asked)
+        answeredResends += !r.ignored;
+    const QList<double> values = curveValues(rig.chart());
+    QCOMPARE(values.size(), samples);
+    for (int i = 0; i < samples; ++i) {
+        const int reading = i < slowSample ? i : i + answeredResends;
+        QVERIFY2(qAbs(values.at(i) - meterReading(scenario, reading)) < 0.001,
+                 qPrintable(QStringLiteral("sample %1 is %2, not reading %3").arg(i).arg(values.at(i)).arg(reading)));
+    }
+}
+
+void LatencyFlowTest::newImportAfterAnExchangeGaveUp_data()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("slowTimes"); // how many requests for the record are slow
+
+    QTest::newRow("queues, only the first slow") << BusyBehaviour::Queue << 1;
+    QTest::newRow("queues, every send slow") << BusyBehaviour::Queue << 3;
+    QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
+}
+
+// The meter answers record 5 only after two seconds: the exchange gives up and the import
+// waits. The user stops it and starts a new one while the late answers are on their way.
+void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, slowTimes);
+
+    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, 2000, slowTimes)));
+    QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    auto *view = rig.view<OpmForm>("opmTable");
+
+    rig.button("downloadBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recordIndexes(RecordCommand).count(SlowRecord) == 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.probe->outstanding(), 0, 10000); // given up: nothing more asked
+    QVERIFY(rig.probe->busy());
+    QCOMPARE(names(view), allNames().mid(0, SlowRecord - 1));
+
+    rig.modals.plan(ModalAnswerer::answer("yesBtn")); // stop importing
+    rig.button("downloadBtn")->click();
+    QVERIFY(!rig.probe->busy());
+    const int before = rig.requests().size();
+
+    rig.modals.plan(ModalAnswerer::answer("noBtn")); // do not save the first four
+    QVERIFY(import(rig));
+    QCOMPARE(rig.progress()->maximum(), Records);
+    QCOMPARE(names(view), allNames());
+    const QList<MeterRequest> asked = rig.requests().mid(before);
+    QCOMPARE(asked.first().command, CountCommand);
+    QCOMPARE(rig.recordIndexes(RecordCommand).mid(SlowRecord - 1 + 3), range(1, Records + 1));
+    QVERIFY(rig.modals.allPlansUsed());
+}
+
+QTEST_MAIN(LatencyFlowTest)
+#include "tst_latencyflow.moc"
