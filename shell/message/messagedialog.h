@@ -32,5 +32,9 @@ private slots:
     void on_CheckedButton_clicked(bool checked);
 
 private:
+    // Shows the text, readable whole (see fitText); the callers set up the buttons first.
+    int run(const QString &text);
+    void fitText();
+
     Ui::MessageDialog *ui;
 };
