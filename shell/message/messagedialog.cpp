@@ -23,13 +23,14 @@ int MessageDialog::question(const QString &text)
     return dialog.run(text);
 }
 
-int MessageDialog::questionWithCheck(const QString &text, bool showCheck)
+int MessageDialog::questionWithCheck(const QString &text, bool showCheck, bool keepChoice)
 {
     MessageDialog dialog;
     dialog.ui->CheckedButton->show();
     if (showCheck) {
-        noLongerPrompt = false;
-        dialog.ui->CheckedButton->setChecked(false);
+        if (!keepChoice)
+            noLongerPrompt = false;
+        dialog.ui->CheckedButton->setChecked(noLongerPrompt);
         dialog.ui->CheckedButton->show();
     } else {
         dialog.ui->CheckedButton->hide();

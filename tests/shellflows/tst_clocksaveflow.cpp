@@ -70,6 +70,8 @@ private slots:
     void windowClosedWithTheMenuOpen();
     void tabSwitchPromptExportsTheOldTab();
     void noLongerPromptKeepsTheQuestionAway();
+    void noLongerPromptOutlivesAFailedReport_data();
+    void noLongerPromptOutlivesAFailedReport();
     void saveOnATabWithoutReport();
     void linkLostDuringTheStartPrompt_data();
     void linkLostDuringTheStartPrompt();
@@ -287,6 +289,59 @@ void ClockSaveFlowTest::noLongerPromptKeepsTheQuestionAway()
     QCOMPARE(rig.modals.questions.size(), 1);
     QVERIFY(!rig.probe->unsaved());
     QCOMPARE(folders, 0);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ClockSaveFlowTest::noLongerPromptOutlivesAFailedReport_data()
+{
+    QTest::addColumn<QString>("again"); // how the repeated question is closed; empty for Esc
+    QTest::newRow("No") << "noBtn";
+    QTest::newRow("Esc") << QString();
+    QTest::newRow("Yes") << "yesBtn";
+}
+
+void ClockSaveFlowTest::noLongerPromptOutlivesAFailedReport()
+{
+    QFETCH(QString, again);
+    FlowRig rig(opmMeter());
+    QVERIFY(importOn(rig, "opmBtn"));
+    // The first folder cannot take the report (it would lie under a plain file); the next can.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(QDir().mkpath(good));
+    int folders = 0;
+    SaveFolder::chooser = [&] { return folders++ == 0 ? plain.fileName() + QStringLiteral("/reports") : good; };
+
+    // Tick "No longer prompt" and answer Yes: the report fails and the question comes again,
+    // with the tick as the user left it.
+    bool tickedAgain = false;
+    rig.modals.plan(ModalAnswerer::answer("yesBtn", true));
+    rig.modals.plan([&again, &tickedAgain](QWidget *dialog) {
+        tickedAgain = dialog->findChild<QRadioButton *>(QStringLiteral("CheckedButton"))->isChecked();
+        if (again.isEmpty())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            ModalAnswerer::click(dialog, again.toLatin1().constData());
+        return true;
+    });
+    rig.button("multiWaveOpmBtn")->click();
+    QCOMPARE(rig.modals.questions, (QStringList{SaveQuestion, SaveQuestion}));
+    QVERIFY(tickedAgain);
+    QVERIFY(MessageDialog::noLongerPrompt);
+    const bool saved = again == QLatin1String("yesBtn");
+    QCOMPARE(rig.modals.informations.size(), saved ? 2 : 1);
+    QCOMPARE(rig.modals.informations.first(), QStringLiteral("Failed to export report"));
+    QCOMPARE(QDir(good).entryList({QStringLiteral("*.xlsx")}).size(), saved ? 1 : 0);
+
+    // The question stays away: new data, a new import and a tab switch ask nothing.
+    QVERIFY(importAll(rig));
+    QVERIFY(importAll(rig));
+    rig.button("opmBtn")->click();
+    QCOMPARE(rig.modals.questions.size(), 2);
+    QVERIFY(!rig.probe->unsaved());
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
 

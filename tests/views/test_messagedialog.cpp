@@ -186,20 +186,35 @@ private slots:
         QVERIFY(MessageDialog::noLongerPrompt);
     }
 
-    void questionWithCheckStartsUnticked()
+    // A new question starts with the choice and the flag cleared; the same question asked
+    // again shows the choice as the user left it.
+    void questionWithCheckShowsTheChoice_data()
     {
-        MessageDialog::noLongerPrompt = true;
-        bool ticked = true;
-        bool flagWhileShown = true;
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("keepChoice");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("new question, flag set") << true << false << false;
+        QTest::newRow("asked again, ticked") << true << true << true;
+        QTest::newRow("asked again, not ticked") << false << true << false;
+    }
+
+    void questionWithCheckShowsTheChoice()
+    {
+        QFETCH(bool, flag);
+        QFETCH(bool, keepChoice);
+        QFETCH(bool, ticked);
+        MessageDialog::noLongerPrompt = flag;
+        bool shownTicked = !ticked;
+        bool flagWhileShown = !ticked;
         whenModal([&](QWidget *dialog) {
-            ticked = dialog->findChild<QRadioButton *>("CheckedButton")->isChecked();
+            shownTicked = dialog->findChild<QRadioButton *>("CheckedButton")->isChecked();
             flagWhileShown = MessageDialog::noLongerPrompt;
             QTest::mouseClick(button(dialog, "yesBtn"), Qt::LeftButton);
         });
-        QCOMPARE(MessageDialog::questionWithCheck(QStringLiteral("Save first?"), true), 1);
-        QVERIFY(!ticked);
-        QVERIFY(!flagWhileShown);
-        QVERIFY(!MessageDialog::noLongerPrompt);
+        QCOMPARE(MessageDialog::questionWithCheck(QStringLiteral("Save first?"), true, keepChoice), 1);
+        QCOMPARE(shownTicked, ticked);
+        QCOMPARE(flagWhileShown, ticked);
+        QCOMPARE(MessageDialog::noLongerPrompt, ticked);
     }
 
     void questionLeavesFlagAlone_data()
