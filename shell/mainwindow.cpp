@@ -323,6 +323,12 @@ void MainWindow::switchTab(int tab)
             return;
         }
         isSaveInfo();
+        if (!connected) {
+            // The link went while the save prompt was open: the window is unconnected now,
+            // and a tab of the lost meter must not open.
+            button->setChecked(false);
+            return;
+        }
         resetTabs();
         QWidget *const pages[] = {ui->opmTable,  ui->multiWaveOpmTable, ui->PartialOpmWaveTable,
                                   ui->ponOpmTable, ui->xGPonTable,     ui->fttxTable,

@@ -279,15 +279,13 @@ void MainWindowTest::enablesTabsByDeviceType()
 void MainWindowTest::newIdentificationUnchecksTabsTheMeterLacks()
 {
     Rig rig;
+    QVERIFY(rig.addMeter(meterScenario(QStringLiteral("Meter One")))); // type 5
     MainWindow *w = rig.openWindow();
-    DevDatas *dev = DevDatas::instance();
-    dev->typeCode = 5;
-    dev->opmMode = 1;
-    dev->hasRecords = true;
-    QVERIFY(QMetaObject::invokeMethod(w, "devInited", Q_ARG(Uart::PortInitState, Uart::Connected)));
+    QVERIFY(rig.connectTo(QStringLiteral("Meter One")));
     rig.button("multiWaveOpmBtn")->click();
     QCOMPARE(rig.checkedTabs(), QStringLiteral("0100000"));
 
+    DevDatas *dev = DevDatas::instance();
     dev->typeCode = 9;
     QVERIFY(QMetaObject::invokeMethod(w, "ReconnectRelsult", Q_ARG(Uart::PortInitState, Uart::Connected)));
     QCOMPARE(rig.enabledTabs(), QStringLiteral("0010000"));

@@ -27,6 +27,9 @@ MeterScenario opmMeter(int records = 4)
     return s;
 }
 
+// The steps that offer to save the data first.
+enum class PromptedStep { Import, SamplingRun, TabSwitch };
+
 MenuWidget *openMenu(FlowRig &rig)
 {
     rig.button("menuBtn")->click();
@@ -360,14 +363,16 @@ void ClockSaveFlowTest::saveOnATabWithoutReport()
 
 void ClockSaveFlowTest::linkLostDuringTheStartPrompt_data()
 {
-    QTest::addColumn<bool>("sampling");
-    QTest::newRow("import") << false;
-    QTest::newRow("sampling run") << true;
+    QTest::addColumn<int>("step"); // what the prompt comes before
+    QTest::newRow("import") << int(PromptedStep::Import);
+    QTest::newRow("sampling run") << int(PromptedStep::SamplingRun);
+    QTest::newRow("tab switch") << int(PromptedStep::TabSwitch);
 }
 
 void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
 {
-    QFETCH(bool, sampling);
+    QFETCH(int, step);
+    const bool sampling = step == int(PromptedStep::SamplingRun);
     FlowRig rig(opmMeter());
     QVERIFY(rig.start());
     QPushButton *playButton = nullptr;
@@ -381,8 +386,9 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
         QVERIFY(importAll(rig));
     }
     QVERIFY(rig.probe->unsaved());
+    const int tabBefore = rig.probe->currentTab();
 
-    // The meter goes while the save-first prompt of the next start is open.
+    // The meter goes while the save-first prompt of the next step is open.
     bool unplugged = false;
     QLabel *device = rig.label("deviceLabel");
     VirtualMeter *meter = &rig.meter;
@@ -398,6 +404,8 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
     });
     if (sampling)
         playButton->click();
+    else if (step == int(PromptedStep::TabSwitch))
+        rig.button("multiWaveOpmBtn")->click();
     else
         rig.button("downloadBtn")->click();
     QVERIFY(rig.modals.allPlansUsed());
@@ -411,6 +419,13 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
     QVERIFY(rig.button("menuBtn")->isEnabled());
     QVERIFY(rig.button("saveBtn")->isEnabled());
     QVERIFY(rig.button("connectBtn")->isEnabled());
+    // Nothing of the step happened on the unconnected window: no tab is checked or changed,
+    // the new tab's page stays hidden, and no download button is offered.
+    QCOMPARE(rig.probe->currentTab(), tabBefore);
+    for (const char *tab : {"opmBtn", "multiWaveOpmBtn", "chartBtn"})
+        QVERIFY2(!rig.button(tab)->isChecked(), tab);
+    QVERIFY(rig.window->findChild<QWidget *>(QStringLiteral("multiWaveOpmTable"))->isHidden());
+    QVERIFY(rig.button("downloadBtn")->isHidden());
 }
 
 void ClockSaveFlowTest::languageRestartRebuildsAnUnconnectedWindow()
