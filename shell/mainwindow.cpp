@@ -184,7 +184,11 @@ void MainWindow::devInited(Uart::PortInitState state)
     }
 
     case Uart::Connected: {
-        elapsedMs = 0;
+        // A reconnection that the meter asked for during a sampling run resumes the run: it
+        // keeps its elapsed time, or it would outlast its time, its progress bar and the sample
+        // limit it was checked against.
+        if (!resumeImport)
+            elapsedMs = 0;
         ui->connectBtn->setStyleSheet(QString::fromLatin1(connectedFace));
         ui->deviceLabel->setText(devDatas->devType);
         if (devDatas->typeCode != 9)
