@@ -178,6 +178,8 @@ void MainWindow::devInited(Uart::PortInitState state)
         // closeConnect() has cleared `connected` when the dialog was closed from its title bar.
         if (connected) {
             qDebug() << " emit  reinitDev";
+            // Connecting again: the button waits for the outcome of the opening by name.
+            ui->connectBtn->setEnabled(false);
             emit reinitDev();
         }
         break;
