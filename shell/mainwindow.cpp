@@ -178,13 +178,19 @@ void MainWindow::devInited(Uart::PortInitState state)
         // closeConnect() has cleared `connected` when the dialog was closed from its title bar.
         if (connected) {
             qDebug() << " emit  reinitDev";
+            // Connecting again: the button waits for the outcome of the opening by name.
+            ui->connectBtn->setEnabled(false);
             emit reinitDev();
         }
         break;
     }
 
     case Uart::Connected: {
-        elapsedMs = 0;
+        // A reconnection that the meter asked for during a sampling run resumes the run: it
+        // keeps its elapsed time, or it would outlast its time, its progress bar and the sample
+        // limit it was checked against.
+        if (!resumeImport)
+            elapsedMs = 0;
         ui->connectBtn->setStyleSheet(QString::fromLatin1(connectedFace));
         ui->deviceLabel->setText(devDatas->devType);
         if (devDatas->typeCode != 9)
@@ -323,6 +329,12 @@ void MainWindow::switchTab(int tab)
             return;
         }
         isSaveInfo();
+        if (!connected) {
+            // The link went while the save prompt was open: the window is unconnected now,
+            // and a tab of the lost meter must not open.
+            button->setChecked(false);
+            return;
+        }
         resetTabs();
         QWidget *const pages[] = {ui->opmTable,  ui->multiWaveOpmTable, ui->PartialOpmWaveTable,
                                   ui->ponOpmTable, ui->xGPonTable,     ui->fttxTable,

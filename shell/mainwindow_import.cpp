@@ -204,7 +204,9 @@ void MainWindow::takeDataAnswer(Sender sender)
         if (sender == Sender::Count) {
             ValueCountFrame *counted = currentTab <= PartialTab ? opmCountFrame : ponCountFrame;
             if (tabView(ui, currentTab) && counted->received) {
-                ui->progressBar->setMaximum(counted->count);
+                // An empty range (no records counted) would draw Qt's busy animation; one
+                // step shows the bar empty.
+                ui->progressBar->setMaximum(qMax(counted->count, 1));
                 counted->setReceived(false);
                 ui->progressBar->show();
                 ui->progressBar->setValue(0);

@@ -40,10 +40,12 @@ void MainWindow::isSaveInfo()
             qDebug() << "show out!";
         } else {
             // What follows the prompt discards the data, so a report that could not be
-            // written asks again: the user picks another folder or lets the data go.
+            // written asks again: the user picks another folder or lets the data go. The
+            // repeated question keeps the user's "No longer prompt" choice.
             const QString question = tr("Data has not been saved.\nDo you want to save the data first?");
-            while (MessageDialog::questionWithCheck(question, true) == 1 && !busy && !chooseFolderAndExport()) {
-            }
+            bool again = false;
+            while (MessageDialog::questionWithCheck(question, true, again) == 1 && !busy && !chooseFolderAndExport())
+                again = true;
         }
     }
     unsaved = false;

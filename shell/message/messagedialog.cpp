@@ -19,34 +19,56 @@ MessageDialog::~MessageDialog()
 int MessageDialog::question(const QString &text)
 {
     MessageDialog dialog;
-    dialog.ui->msgLabel->setText(text);
     dialog.ui->CheckedButton->hide();
-    return dialog.exec();
+    return dialog.run(text);
 }
 
-int MessageDialog::questionWithCheck(const QString &text, bool showCheck)
+int MessageDialog::questionWithCheck(const QString &text, bool showCheck, bool keepChoice)
 {
     MessageDialog dialog;
-    dialog.ui->msgLabel->setText(text);
     dialog.ui->CheckedButton->show();
     if (showCheck) {
-        noLongerPrompt = false;
-        dialog.ui->CheckedButton->setChecked(false);
+        if (!keepChoice)
+            noLongerPrompt = false;
+        dialog.ui->CheckedButton->setChecked(noLongerPrompt);
         dialog.ui->CheckedButton->show();
     } else {
         dialog.ui->CheckedButton->hide();
     }
-    return dialog.exec();
+    return dialog.run(text);
 }
 
 int MessageDialog::information(const QString &text)
 {
     MessageDialog dialog;
-    dialog.ui->msgLabel->setText(text);
     dialog.ui->noBtn->hide();
     dialog.ui->CheckedButton->hide();
     dialog.ui->yesBtn->setText(tr("OK"));
-    return dialog.exec();
+    return dialog.run(text);
+}
+
+int MessageDialog::run(const QString &text)
+{
+    ui->msgLabel->setText(text);
+    fitText();
+    return exec();
+}
+
+void MessageDialog::fitText()
+{
+    // The form is laid out for one or two short lines. The label wraps, and within the part of
+    // it that the box shows: the layout widget reaches past the box's right edge.
+    QLabel *label = ui->msgLabel;
+    const int hidden = ui->layoutWidget->geometry().right() - rect().right();
+    label->setContentsMargins(0, 0, qMax(0, hidden), 0);
+    ui->verticalLayout->activate();
+    label->setMinimumHeight(label->heightForWidth(label->width()));
+    // More lines than the form has room for: the box grows downwards, its width stays.
+    const int missing = ui->verticalLayout->minimumSize().height() - ui->layoutWidget->height();
+    if (missing > 0) {
+        resize(width(), height() + missing);
+        ui->layoutWidget->resize(ui->layoutWidget->width(), ui->layoutWidget->height() + missing);
+    }
 }
 
 void MessageDialog::on_yesBtn_clicked()

@@ -17,8 +17,10 @@ public:
 
     // Yes/No question; 1 for "Yes", 0 for "No" or Esc.
     static int question(const QString &text);
-    // As question(), with the "No longer prompt" choice shown when showCheck is true.
-    static int questionWithCheck(const QString &text, bool showCheck);
+    // As question(), with the "No longer prompt" choice shown when showCheck is true. The
+    // choice and the flag start cleared, except when keepChoice: the same question asked again
+    // (its Yes could not be carried out) shows the choice as the user left it.
+    static int questionWithCheck(const QString &text, bool showCheck, bool keepChoice = false);
     // A text with a single "OK" button; 1 for "OK", 0 for Esc.
     static int information(const QString &text);
 
@@ -32,5 +34,9 @@ private slots:
     void on_CheckedButton_clicked(bool checked);
 
 private:
+    // Shows the text, readable whole (see fitText); the callers set up the buttons first.
+    int run(const QString &text);
+    void fitText();
+
     Ui::MessageDialog *ui;
 };

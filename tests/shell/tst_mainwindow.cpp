@@ -279,15 +279,13 @@ void MainWindowTest::enablesTabsByDeviceType()
 void MainWindowTest::newIdentificationUnchecksTabsTheMeterLacks()
 {
     Rig rig;
+    QVERIFY(rig.addMeter(meterScenario(QStringLiteral("Meter One")))); // type 5
     MainWindow *w = rig.openWindow();
-    DevDatas *dev = DevDatas::instance();
-    dev->typeCode = 5;
-    dev->opmMode = 1;
-    dev->hasRecords = true;
-    QVERIFY(QMetaObject::invokeMethod(w, "devInited", Q_ARG(Uart::PortInitState, Uart::Connected)));
+    QVERIFY(rig.connectTo(QStringLiteral("Meter One")));
     rig.button("multiWaveOpmBtn")->click();
     QCOMPARE(rig.checkedTabs(), QStringLiteral("0100000"));
 
+    DevDatas *dev = DevDatas::instance();
     dev->typeCode = 9;
     QVERIFY(QMetaObject::invokeMethod(w, "ReconnectRelsult", Q_ARG(Uart::PortInitState, Uart::Connected)));
     QCOMPARE(rig.enabledTabs(), QStringLiteral("0010000"));
@@ -317,7 +315,12 @@ void MainWindowTest::severalMetersAskForThePort()
     VirtualMeter *one = rig.addMeter(meterScenario(QStringLiteral("Meter One")));
     VirtualMeter *two = rig.addMeter(meterScenario(QStringLiteral("Meter Two"), 6, 0));
     QVERIFY(one && two);
-    rig.openWindow();
+    MainWindow *w = rig.openWindow();
+    // The connect button as the window asks for the chosen port: it stays disabled until the
+    // opening by name has been answered.
+    QList<bool> connectEnabledAtOpening;
+    QObject::connect(w, &MainWindow::reinitDev, w,
+                     [&] { connectEnabledAtOpening << rig.button("connectBtn")->isEnabled(); });
     Modals modals;
     bool answered = false;
     int askedOne = -1;
@@ -352,6 +355,7 @@ void MainWindowTest::severalMetersAskForThePort()
         QCOMPARE(rig.enabledTabs(), QStringLiteral("1000001"));
         QCOMPARE(one->requestCount(), askedOne);
         QVERIFY(two->requestCount() > askedTwo);
+        QVERIFY(rig.button("connectBtn")->isEnabled());
     } else {
         if (messages.isEmpty())
             QTest::qWait(300); // nothing is to come
@@ -361,6 +365,7 @@ void MainWindowTest::severalMetersAskForThePort()
         QCOMPARE(two->requestCount(), askedTwo);
     }
     QCOMPARE(modals.messages, messages);
+    QCOMPARE(connectEnabledAtOpening, choice == PortChoice::TitleBar ? QList<bool>() : QList<bool>{false});
 }
 
 void MainWindowTest::noMeterReportsTheFailure()

@@ -27,6 +27,9 @@ MeterScenario opmMeter(int records = 4)
     return s;
 }
 
+// The steps that offer to save the data first.
+enum class PromptedStep { Import, SamplingRun, TabSwitch };
+
 MenuWidget *openMenu(FlowRig &rig)
 {
     rig.button("menuBtn")->click();
@@ -70,6 +73,8 @@ private slots:
     void windowClosedWithTheMenuOpen();
     void tabSwitchPromptExportsTheOldTab();
     void noLongerPromptKeepsTheQuestionAway();
+    void noLongerPromptOutlivesAFailedReport_data();
+    void noLongerPromptOutlivesAFailedReport();
     void saveOnATabWithoutReport();
     void linkLostDuringTheStartPrompt_data();
     void linkLostDuringTheStartPrompt();
@@ -290,6 +295,59 @@ void ClockSaveFlowTest::noLongerPromptKeepsTheQuestionAway()
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
+void ClockSaveFlowTest::noLongerPromptOutlivesAFailedReport_data()
+{
+    QTest::addColumn<QString>("again"); // how the repeated question is closed; empty for Esc
+    QTest::newRow("No") << "noBtn";
+    QTest::newRow("Esc") << QString();
+    QTest::newRow("Yes") << "yesBtn";
+}
+
+void ClockSaveFlowTest::noLongerPromptOutlivesAFailedReport()
+{
+    QFETCH(QString, again);
+    FlowRig rig(opmMeter());
+    QVERIFY(importOn(rig, "opmBtn"));
+    // The first folder cannot take the report (it would lie under a plain file); the next can.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(QDir().mkpath(good));
+    int folders = 0;
+    SaveFolder::chooser = [&] { return folders++ == 0 ? plain.fileName() + QStringLiteral("/reports") : good; };
+
+    // Tick "No longer prompt" and answer Yes: the report fails and the question comes again,
+    // with the tick as the user left it.
+    bool tickedAgain = false;
+    rig.modals.plan(ModalAnswerer::answer("yesBtn", true));
+    rig.modals.plan([&again, &tickedAgain](QWidget *dialog) {
+        tickedAgain = dialog->findChild<QRadioButton *>(QStringLiteral("CheckedButton"))->isChecked();
+        if (again.isEmpty())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            ModalAnswerer::click(dialog, again.toLatin1().constData());
+        return true;
+    });
+    rig.button("multiWaveOpmBtn")->click();
+    QCOMPARE(rig.modals.questions, (QStringList{SaveQuestion, SaveQuestion}));
+    QVERIFY(tickedAgain);
+    QVERIFY(MessageDialog::noLongerPrompt);
+    const bool saved = again == QLatin1String("yesBtn");
+    QCOMPARE(rig.modals.informations.size(), saved ? 2 : 1);
+    QCOMPARE(rig.modals.informations.first(), QStringLiteral("Failed to export report"));
+    QCOMPARE(QDir(good).entryList({QStringLiteral("*.xlsx")}).size(), saved ? 1 : 0);
+
+    // The question stays away: new data, a new import and a tab switch ask nothing.
+    QVERIFY(importAll(rig));
+    QVERIFY(importAll(rig));
+    rig.button("opmBtn")->click();
+    QCOMPARE(rig.modals.questions.size(), 2);
+    QVERIFY(!rig.probe->unsaved());
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
 void ClockSaveFlowTest::saveOnATabWithoutReport()
 {
     FlowRig rig(opmMeter());
@@ -305,14 +363,16 @@ void ClockSaveFlowTest::saveOnATabWithoutReport()
 
 void ClockSaveFlowTest::linkLostDuringTheStartPrompt_data()
 {
-    QTest::addColumn<bool>("sampling");
-    QTest::newRow("import") << false;
-    QTest::newRow("sampling run") << true;
+    QTest::addColumn<int>("step"); // what the prompt comes before
+    QTest::newRow("import") << int(PromptedStep::Import);
+    QTest::newRow("sampling run") << int(PromptedStep::SamplingRun);
+    QTest::newRow("tab switch") << int(PromptedStep::TabSwitch);
 }
 
 void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
 {
-    QFETCH(bool, sampling);
+    QFETCH(int, step);
+    const bool sampling = step == int(PromptedStep::SamplingRun);
     FlowRig rig(opmMeter());
     QVERIFY(rig.start());
     QPushButton *playButton = nullptr;
@@ -326,8 +386,9 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
         QVERIFY(importAll(rig));
     }
     QVERIFY(rig.probe->unsaved());
+    const int tabBefore = rig.probe->currentTab();
 
-    // The meter goes while the save-first prompt of the next start is open.
+    // The meter goes while the save-first prompt of the next step is open.
     bool unplugged = false;
     QLabel *device = rig.label("deviceLabel");
     VirtualMeter *meter = &rig.meter;
@@ -343,6 +404,8 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
     });
     if (sampling)
         playButton->click();
+    else if (step == int(PromptedStep::TabSwitch))
+        rig.button("multiWaveOpmBtn")->click();
     else
         rig.button("downloadBtn")->click();
     QVERIFY(rig.modals.allPlansUsed());
@@ -356,6 +419,13 @@ void ClockSaveFlowTest::linkLostDuringTheStartPrompt()
     QVERIFY(rig.button("menuBtn")->isEnabled());
     QVERIFY(rig.button("saveBtn")->isEnabled());
     QVERIFY(rig.button("connectBtn")->isEnabled());
+    // Nothing of the step happened on the unconnected window: no tab is checked or changed,
+    // the new tab's page stays hidden, and no download button is offered.
+    QCOMPARE(rig.probe->currentTab(), tabBefore);
+    for (const char *tab : {"opmBtn", "multiWaveOpmBtn", "chartBtn"})
+        QVERIFY2(!rig.button(tab)->isChecked(), tab);
+    QVERIFY(rig.window->findChild<QWidget *>(QStringLiteral("multiWaveOpmTable"))->isHidden());
+    QVERIFY(rig.button("downloadBtn")->isHidden());
 }
 
 void ClockSaveFlowTest::languageRestartRebuildsAnUnconnectedWindow()

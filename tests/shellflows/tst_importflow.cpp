@@ -434,7 +434,8 @@ void ImportFlowTest::countAnswer_data()
     QTest::addColumn<int>("maximum");     // the progress bar's maximum afterwards
 
     // The count does not bound the import: with none reported the first record is still asked.
-    QTest::newRow("no records") << 0 << -1 << 0;
+    // The bar keeps a range of one step, empty: an empty range would draw the busy animation.
+    QTest::newRow("no records") << 0 << -1 << 1;
     // A retry status to the count leads to the first record, not to a second count, and the
     // count is never taken (the bar keeps its own maximum and stays hidden).
     QTest::newRow("retry status to the count") << 5 << 3 << 100;
@@ -466,6 +467,7 @@ void ImportFlowTest::countAnswer()
     QCOMPARE(rig.recordIndexes(PonCommand), range(1, records + 1));
     QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, records));
     QTEST(rig.progress()->maximum(), "maximum");
+    QVERIFY2(rig.progress()->maximum() > rig.progress()->minimum(), "an empty range draws the busy animation");
     QVERIFY(!rig.progress()->isVisible());
     if (countStatus >= 0)
         QVERIFY(!barShown);

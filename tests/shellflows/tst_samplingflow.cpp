@@ -51,6 +51,8 @@ private slots:
     void oneSecondOverOneMinute();
     void pauseAtTwelveAndAHalfSecondsThenResume();
     void tickWhileTheSampleIsOutIsLeftOut();
+    void reconnectionKeepsTheRunsTime_data();
+    void reconnectionKeepsTheRunsTime();
     void sampleOutWhenPausedOrCleared_data();
     void sampleOutWhenPausedOrCleared();
     void customIntervalsAndTimes();
@@ -152,6 +154,56 @@ void SamplingFlowTest::tickWhileTheSampleIsOutIsLeftOut()
     QVERIFY(rig.settle());
     QCOMPARE(rig.requests(RealTimeCommand).size(), 2);
     QCOMPARE(rig.chart()->sampleCount(), 2);
+}
+
+void SamplingFlowTest::reconnectionKeepsTheRunsTime_data()
+{
+    // Whether the meter reports stored records decides how the window takes the reconnection.
+    QTest::addColumn<bool>("records");
+    QTest::newRow("no records") << false;
+    QTest::newRow("records") << true;
+}
+
+void SamplingFlowTest::reconnectionKeepsTheRunsTime()
+{
+    QFETCH(bool, records);
+    // The meter answers the sample of 30 s (request 35, after the scan's four requests and one
+    // a second from 0 s) with the reconnection status.
+    MeterScenario s = chartMeter();
+    if (records)
+        s.recordSet(RecordKind::Opm).generated = 3;
+    MeterFault reconnect;
+    reconnect.request = 4 + 31;
+    reconnect.status = 2;
+    s.faults << reconnect;
+    FlowRig rig(s);
+    QVERIFY(openChart(rig, 1, 0)); // "1s", "1m"
+    // Queued to the window's thread after the window's own slot for the same signal.
+    bool reconnected = false;
+    QObject::connect(UartWorker::instance(), &UartWorker::ReconnectResult, rig.window.get(),
+                     [&reconnected] { reconnected = true; });
+
+    play(rig);
+    for (int tick = 1; tick <= 60; ++tick)
+        QVERIFY(tickAnswered(rig));
+    QVERIFY(QTest::qWaitFor([&] { return reconnected; }, 10000));
+    QVERIFY(rig.probe->busy());
+    QCOMPARE(rig.probe->elapsedMs(), 30000u);
+
+    // The run goes on from 30 s and ends at 60.5 s, as it would have without the reconnection.
+    QStringList countdown;
+    int ticks = 60;
+    while (rig.probe->busy() && ticks < 200) {
+        QVERIFY(tickAnswered(rig));
+        if (++ticks == 62)
+            countdown << rig.label("timerLabel")->text();
+    }
+    QCOMPARE(countdown, QStringList{QStringLiteral("29s")});
+    QCOMPARE(ticks, 121);
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.requests(RealTimeCommand).size(), 61);
+    QCOMPARE(rig.chart()->sampleCount(), 60); // the status answer is no sample
+    QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
 void SamplingFlowTest::sampleOutWhenPausedOrCleared_data()

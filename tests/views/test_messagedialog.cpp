@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTranslator>
 #include <QtTest>
 
 // The three message boxes: their results, what they show, and the "No longer prompt" flag.
@@ -95,16 +96,76 @@ private slots:
         run(Kind(kind), QStringLiteral("text"));
     }
 
-    // A long text stays on one line and the box keeps its size.
-    void longTextKeepsSize()
+    // Every text the program shows in the box, in both languages, the longest first: all of it
+    // inside the label and the label inside the box, with the buttons still on it. The form's
+    // size stays while the text fits; a text that needs more lines than the form has room for
+    // makes the box taller, not wider.
+    void textsReadWhole_data()
     {
-        whenModal([](QWidget *dialog) {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fitsForm");
+        struct Shown {
+            const char *context;
+            const char *source;
+            Kind kind;
+        };
+        const Shown shown[] = {
+            {"LanguageDialog", "Application needs to be restarted to apply the language change.\nRestart it now?", Question},
+            {"MainWindow", "Data has not been saved.\nDo you want to save the data first?", QuestionWithCheck},
+            {"MainWindow", "Can not switch tab when it's importing datas", Information},
+            {"MainWindow", "Sample count can not greater than 65535", Information},
+            {"MainWindow", "Whether to stop importing datas?", Question},
+            {"ChartForm", "Whether to clear existing datas?", Question},
+            {"ChartForm", "Failed to export report", Information},
+        };
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral("language_zh"), QStringLiteral(FOTAVIX_BUILD_ROOT "/language")));
+        for (const Shown &s : shown) {
+            const QString english = QString::fromUtf8(s.source);
+            const QString translated = chinese.translate(s.context, s.source);
+            QVERIFY2(!translated.isEmpty(), s.source);
+            const QByteArray name = QByteArray(s.source).replace('\n', " / ");
+            QTest::addRow("%s", name.constData()) << int(s.kind) << english << true;
+            QTest::addRow("%s (zh)", name.constData()) << int(s.kind) << translated << true;
+        }
+        const QString lines = QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8");
+        QTest::addRow("eight lines, question") << int(Question) << lines << false;
+        QTest::addRow("eight lines, with check") << int(QuestionWithCheck) << lines << false;
+        QTest::addRow("eight lines, information") << int(Information) << lines << false;
+    }
+
+    void textsReadWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, fitsForm);
+        bool checked = false;
+        whenModal([&](QWidget *dialog) {
             auto *label = dialog->findChild<QLabel *>("msgLabel");
-            QVERIFY(!label->wordWrap());
-            QCOMPARE(dialog->size(), QSize(315, 156));
+            QCOMPARE(label->text(), text);
+            const QRect area = label->contentsRect();
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            const QRect needed = label->fontMetrics().boundingRect(area, flags, text);
+            QVERIFY2(area.contains(needed), qPrintable(QStringLiteral("text needs %1 x %2 at (%3, %4) in %5 x %6")
+                                                            .arg(needed.width()).arg(needed.height())
+                                                            .arg(needed.x()).arg(needed.y())
+                                                            .arg(area.width()).arg(area.height())));
+            const auto inBox = [dialog](QWidget *w, const QRect &r) {
+                return dialog->rect().contains(QRect(w->mapTo(dialog, r.topLeft()), r.size()));
+            };
+            QVERIFY(inBox(label, needed));
+            QVERIFY(inBox(button(dialog, "yesBtn"), button(dialog, "yesBtn")->rect()));
+            QCOMPARE(dialog->width(), 315);
+            if (fitsForm)
+                QCOMPARE(dialog->height(), 156);
+            else
+                QVERIFY(dialog->height() > 156);
+            checked = true;
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        MessageDialog::information(QString(300, QLatin1Char('x')));
+        run(Kind(kind), text);
+        QVERIFY(checked);
     }
 
     // The flag follows the tick at once, whatever the answer; a second click clears both.
@@ -125,20 +186,35 @@ private slots:
         QVERIFY(MessageDialog::noLongerPrompt);
     }
 
-    void questionWithCheckStartsUnticked()
+    // A new question starts with the choice and the flag cleared; the same question asked
+    // again shows the choice as the user left it.
+    void questionWithCheckShowsTheChoice_data()
     {
-        MessageDialog::noLongerPrompt = true;
-        bool ticked = true;
-        bool flagWhileShown = true;
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("keepChoice");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("new question, flag set") << true << false << false;
+        QTest::newRow("asked again, ticked") << true << true << true;
+        QTest::newRow("asked again, not ticked") << false << true << false;
+    }
+
+    void questionWithCheckShowsTheChoice()
+    {
+        QFETCH(bool, flag);
+        QFETCH(bool, keepChoice);
+        QFETCH(bool, ticked);
+        MessageDialog::noLongerPrompt = flag;
+        bool shownTicked = !ticked;
+        bool flagWhileShown = !ticked;
         whenModal([&](QWidget *dialog) {
-            ticked = dialog->findChild<QRadioButton *>("CheckedButton")->isChecked();
+            shownTicked = dialog->findChild<QRadioButton *>("CheckedButton")->isChecked();
             flagWhileShown = MessageDialog::noLongerPrompt;
             QTest::mouseClick(button(dialog, "yesBtn"), Qt::LeftButton);
         });
-        QCOMPARE(MessageDialog::questionWithCheck(QStringLiteral("Save first?"), true), 1);
-        QVERIFY(!ticked);
-        QVERIFY(!flagWhileShown);
-        QVERIFY(!MessageDialog::noLongerPrompt);
+        QCOMPARE(MessageDialog::questionWithCheck(QStringLiteral("Save first?"), true, keepChoice), 1);
+        QCOMPARE(shownTicked, ticked);
+        QCOMPARE(flagWhileShown, ticked);
+        QCOMPARE(MessageDialog::noLongerPrompt, ticked);
     }
 
     void questionLeavesFlagAlone_data()
