@@ -29,8 +29,6 @@ constexpr int FirstReadWaitMs = 500;
 constexpr int NextReadWaitMs = 100;
 constexpr int MaxNextReads = 4;
 constexpr int FirstResendRead = 2; // re-sends come before the 4th and 5th read only
-// How long a request is given for its answer: the first wait and the four reads after it.
-constexpr int ReadWindowMs = FirstReadWaitMs + MaxNextReads * NextReadWaitMs;
 // Slack on the wait for late answers, per answer and in all.
 constexpr int LateSlackMs = 100;
 constexpr int LateSlackTotalMs = 200;
@@ -396,9 +394,10 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     }
 
     // A meter that is only slow answers after the re-sends began: the last request written
-    // gets the whole read window, as the first one did.
+    // gets the first wait for its answer, as the first one did. (Not the whole read window:
+    // every silent port of a scan pays for it.)
     if (r == Incomplete && written > 1) {
-        const QDeadlineTimer window(qMax<qint64>(0, lastWriteMs + ReadWindowMs - clock.elapsed()), Qt::PreciseTimer);
+        const QDeadlineTimer window(qMax<qint64>(0, lastWriteMs + FirstReadWaitMs - clock.elapsed()), Qt::PreciseTimer);
         while (r == Incomplete && !window.hasExpired()) {
             bytes = readUntil(window);
             if (bytes.isEmpty()) {

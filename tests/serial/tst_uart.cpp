@@ -439,14 +439,14 @@ void UartTest::answersAfterGivingUpAreDropped_data()
     QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
 }
 
-// An exchange gives up on a meter that answers after two seconds; the answers it drew come
-// while the next request, a record count, is about to go out.
+// An exchange gives up on a meter that answers after 1.6 s (it waits 1.3 s at most); the
+// answers it drew come while the next request, a record count, is about to go out.
 void UartTest::answersAfterGivingUpAreDropped()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, slowTimes);
 
-    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, 2000, slowTimes)));
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, 1600, slowTimes)));
     connectTo(QStringLiteral("m"));
 
     QCOMPARE(takeRecord(1), QStringLiteral("result 0"));

@@ -253,14 +253,14 @@ void LatencyFlowTest::newImportAfterAnExchangeGaveUp_data()
     QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
 }
 
-// The meter answers record 5 only after two seconds: the exchange gives up and the import
-// waits. The user stops it and starts a new one while the late answers are on their way.
+// The meter answers record 5 only after 1.6 s: the exchange gives up (after 1.3 s) and the
+// import waits. The user stops it and starts a new one while the late answers are on their way.
 void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, slowTimes);
 
-    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, 2000, slowTimes)));
+    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, 1600, slowTimes)));
     QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
     auto *view = rig.view<OpmForm>("opmTable");
 
