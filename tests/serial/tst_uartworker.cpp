@@ -152,6 +152,7 @@ private slots:
     void closeUartRunsTheReceiverAtOnce();
     void connectingRightAfterACloseKeepsTheNewPort();
     void releasePortEndsQuietly();
+    void workerThreadJobsRunBehindAnExchange();
     void reconnectKeepsOneConnectionEach();
     void failedReconnectReportsTheLossAfterwards();
 
@@ -354,6 +355,31 @@ void UartWorkerTest::releasePortEndsQuietly()
     QTest::qWait(SettleMs);
     QCOMPARE(trace->list(), QStringList{"port destroyed in worker"});
     QCOMPARE(window->closed, 0);
+}
+
+void UartWorkerTest::workerThreadJobsRunBehindAnExchange()
+{
+    // The rigs reach into the worker's thread (a port release, a look at the port) while it may
+    // still be in an exchange: the job runs after that, and its hand-off stays visible to
+    // ThreadSanitizer when the worker takes it in the same turn of its event loop.
+    MeterScenario scenario;
+    MeterRecord record;
+    record.waves.append(MeterWave());
+    scenario.recordSet(RecordKind::Pon).items.append(record);
+    MeterFault slow;
+    slow.record = 1;
+    slow.times = 3;
+    slow.delayMs = 150;
+    scenario.faults.append(slow);
+    connectMeter(scenario);
+
+    PonFrame frames[3];
+    for (PonFrame &frame : frames) {
+        window->send(ponRecordRequest(1), &frame);
+        Frame *const sent = &frame;
+        QVERIFY(WorkerThread::run([sent] { return !sent->isSent(); }));
+    }
+    QTRY_COMPARE(window->results, (QList<ParseResult>{DataFrame, DataFrame, DataFrame}));
 }
 
 void UartWorkerTest::reconnectKeepsOneConnectionEach()
