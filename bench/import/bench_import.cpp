@@ -5,6 +5,7 @@
 #include "opmform.h"
 #include "uartworker.h"
 #include "virtualmeter.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -146,7 +147,7 @@ int main(int argc, char *argv[])
     std::printf("longest GUI stall         %.2f ms while page 1 fills, %.2f ms after\n",
                 gaps.earlierNs / 1e6, gaps.longestNs / 1e6);
 
-    QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    WorkerThread::releasePort();
     delete window;
     return finished && imported == records ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "recordframes.h"
 #include "serialfixture.h"
 #include "uartworker.h"
+#include "workerthread.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,8 +17,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -124,42 +123,6 @@ private:
     QElapsedTimer clock;
 };
 
-// Runs jobs in the worker thread and waits for them. The job and its result cross under a
-// mutex: handed over inside a queued event instead, ThreadSanitizer could not see the order.
-class WorkerProbe : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit WorkerProbe(QThread *thread) { moveToThread(thread); }
-
-    template <typename Job>
-    auto run(Job job) -> decltype(job())
-    {
-        decltype(job()) value{};
-        std::unique_lock<std::mutex> lock(mutex);
-        pending = [&] { value = job(); };
-        done = false;
-        QMetaObject::invokeMethod(this, "runPending", Qt::QueuedConnection);
-        finished.wait(lock, [this] { return done; });
-        return value;
-    }
-
-private:
-    Q_INVOKABLE void runPending()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        pending();
-        done = true;
-        finished.notify_all();
-    }
-
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::function<void()> pending;
-    bool done = false;
-};
-
 // Reaches `receivers` of any object: naming the protected member through a derived class
 // gives a pointer to QObject's member, callable on every QObject.
 struct ReceiverCount : QObject
@@ -178,7 +141,6 @@ class UartWorkerTest : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -190,22 +152,16 @@ private slots:
     void closeUartRunsTheReceiverAtOnce();
     void connectingRightAfterACloseKeepsTheNewPort();
     void releasePortEndsQuietly();
+    void workerThreadJobsRunBehindAnExchange();
     void reconnectKeepsOneConnectionEach();
     void failedReconnectReportsTheLossAfterwards();
 
 private:
     void connectMeter(const MeterScenario &scenario = MeterScenario());
-    // Runs `job` in the worker thread, waits for it and returns its result.
-    template <typename Job>
-    auto inWorker(Job job) -> decltype(job())
-    {
-        return probe->run(job);
-    }
     // Traces uartClosed and the destruction of the current port.
     bool traceLink();
 
     UartWorker *worker = nullptr;
-    WorkerProbe *probe = nullptr;
     std::unique_ptr<SerialFixture> fixture;
     std::unique_ptr<Window> window;
     VirtualMeter *meter = nullptr;
@@ -216,12 +172,6 @@ private:
 void UartWorkerTest::initTestCase()
 {
     worker = UartWorker::instance();
-    probe = new WorkerProbe(worker->thread());
-}
-
-void UartWorkerTest::cleanupTestCase()
-{
-    probe->deleteLater();
 }
 
 void UartWorkerTest::init()
@@ -237,7 +187,7 @@ void UartWorkerTest::cleanup()
     QObject::disconnect(traceClosed);
     // Leave the worker idle, without a port, for the next case.
     worker->releasePort(false);
-    QVERIFY(!inWorker([] { return Uart::port; }));
+    QVERIFY(!WorkerThread::run([] { return Uart::port; }));
     window.reset();
     fixture.reset();
 }
@@ -249,7 +199,7 @@ bool UartWorkerTest::traceLink()
     traceClosed = connect(worker, &UartWorker::uartClosed, worker,
                           [record, workerThread] { record->add(QStringLiteral("uartClosed"), workerThread); },
                           Qt::DirectConnection);
-    return inWorker([record, workerThread] {
+    return WorkerThread::run([record, workerThread] {
         if (!Uart::port)
             return false;
         QObject::connect(Uart::port, &QObject::destroyed,
@@ -331,7 +281,7 @@ void UartWorkerTest::vanishWhileConnected()
     // A vanished terminal makes the port report read errors as fast as the event loop turns
     // until it is closed; the worker closes it as soon as it knows the port is gone.
     auto errors = std::make_shared<std::atomic<int>>(0);
-    QVERIFY(inWorker([errors] {
+    QVERIFY(WorkerThread::run([errors] {
         return bool(QObject::connect(Uart::port, &QSerialPort::errorOccurred, [errors](QSerialPort::SerialPortError e) {
             if (e == QSerialPort::ReadError)
                 ++*errors;
@@ -407,17 +357,42 @@ void UartWorkerTest::releasePortEndsQuietly()
     QCOMPARE(window->closed, 0);
 }
 
+void UartWorkerTest::workerThreadJobsRunBehindAnExchange()
+{
+    // The rigs reach into the worker's thread (a port release, a look at the port) while it may
+    // still be in an exchange: the job runs after that, and its hand-off stays visible to
+    // ThreadSanitizer when the worker takes it in the same turn of its event loop.
+    MeterScenario scenario;
+    MeterRecord record;
+    record.waves.append(MeterWave());
+    scenario.recordSet(RecordKind::Pon).items.append(record);
+    MeterFault slow;
+    slow.record = 1;
+    slow.times = 3;
+    slow.delayMs = 150;
+    scenario.faults.append(slow);
+    connectMeter(scenario);
+
+    PonFrame frames[3];
+    for (PonFrame &frame : frames) {
+        window->send(ponRecordRequest(1), &frame);
+        Frame *const sent = &frame;
+        QVERIFY(WorkerThread::run([sent] { return !sent->isSent(); }));
+    }
+    QTRY_COMPARE(window->results, (QList<ParseResult>{DataFrame, DataFrame, DataFrame}));
+}
+
 void UartWorkerTest::reconnectKeepsOneConnectionEach()
 {
     connectMeter();
-    QSerialPort *const before = inWorker([] { return Uart::port; });
+    QSerialPort *const before = WorkerThread::run([] { return Uart::port; });
 
     emit window->reconnectDev();
     QTRY_COMPARE(window->reconnected, QList<Uart::PortInitState>{Uart::Connected});
     QCOMPARE(meter->requestCount(), 7); // scan, identification, identification again
 
-    QCOMPARE(inWorker([] { return Uart::port; }), before);
-    QCOMPARE(inWorker([] {
+    QCOMPARE(WorkerThread::run([] { return Uart::port; }), before);
+    QCOMPARE(WorkerThread::run([] {
                  return ReceiverCount::of(Uart::port, SIGNAL(errorOccurred(QSerialPort::SerialPortError)));
              }),
              1);
@@ -449,7 +424,7 @@ void UartWorkerTest::failedReconnectReportsTheLossAfterwards()
     // The failed reopening leaves no port; the watchdog reports that once, afterwards.
     QCOMPARE(window->events, (QStringList{"inited 0", "reconnected 1", "closed"}));
     QVERIFY(!worker->isConnected());
-    QVERIFY(!inWorker([] { return Uart::port; }));
+    QVERIFY(!WorkerThread::run([] { return Uart::port; }));
 }
 
 QTEST_GUILESS_MAIN(UartWorkerTest)

@@ -5,6 +5,7 @@
 #include "uart.h"
 #include "uartworker.h"
 #include "virtualmeter.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,12 +82,9 @@ public:
     ~Rig()
     {
         // The worker outlives the window: leave it idle, without a port, for the next test or
-        // the end of the process. The release runs in the worker's thread and is waited for (a
-        // disconnect would leave the port's destruction pending there, which may meet the
-        // serial state being torn down when the process ends).
-        UartWorker *worker = UartWorker::instance();
-        if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
-            worker->releasePort(false);
+        // the end of the process (a disconnect would leave the port's destruction pending in
+        // the worker's thread, which may meet the serial state being torn down at the end).
+        WorkerThread::releasePort();
         window.reset();
         QTest::qWait(30);
         meters.clear();

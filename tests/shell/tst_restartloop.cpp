@@ -5,6 +5,7 @@
 #include "startup.h"
 #include "uartworker.h"
 #include "virtualmeter.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,8 +99,7 @@ void RestartLoopTest::languageRestartBuildsAFreshWindow()
 
     // Leave the worker without a port and wait for it: the process may end right after, and a
     // release still running in the worker's thread would meet the serial state being torn down.
-    if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
-        worker->releasePort(false);
+    WorkerThread::releasePort();
     Configuration::setLanguage(0, true);
 }
 

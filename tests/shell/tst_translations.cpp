@@ -11,6 +11,7 @@
 #include "settimedialog.h"
 #include "uart.h"
 #include "uartworker.h"
+#include "workerthread.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -101,8 +102,7 @@ void TranslationsTest::cleanupTestCase()
 {
     Configuration::setLanguage(0, true);
     // The main window started the worker; let it settle before the process ends.
-    QVERIFY(QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection,
-                                      Q_ARG(bool, false)));
+    WorkerThread::releasePort();
 }
 
 void TranslationsTest::chineseForms_data()

@@ -10,6 +10,7 @@
 #include "savefolder.h"
 #include "uartworker.h"
 #include "virtualmeter.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,19 +160,10 @@ public:
 
     ~FlowRig()
     {
-        releaseWorkerPort();
+        // The worker outlives every window: leave it without a port for the next one.
+        WorkerThread::releasePort();
         window.reset();
         SaveFolder::chooser = nullptr;
-    }
-
-    // The worker outlives every window: leave it without a port for the next one. The release
-    // runs wholly in the worker's thread (the half that releasePort() queues there) and is
-    // waited for, so that it is over before the next test or the end of the process.
-    static void releaseWorkerPort()
-    {
-        UartWorker *worker = UartWorker::instance();
-        if (!QMetaObject::invokeMethod(worker, "finishRelease", Qt::BlockingQueuedConnection, Q_ARG(bool, false)))
-            worker->releasePort(false);
     }
 
     bool start()

@@ -530,7 +530,7 @@ void ImportFlowTest::closingWithARequestOutstanding()
     QTest::qWait(400);  // the answer comes into a frame that only the worker still holds
 
     // A new window on the same worker: its first exchanges are its own.
-    rig.releaseWorkerPort();
+    WorkerThread::releasePort();
     rig.window.reset(new MainWindow);
     rig.probe.reset(new ShellFlowProbe(rig.window.get()));
     QVERIFY(rig.open(QStringLiteral("PON meter"), "ponOpmBtn"));

@@ -7,6 +7,7 @@
 #include "uartworker.h"
 
 #include "modal.h"
+#include "workerthread.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,8 +83,7 @@ void ShellDialogsTest::cleanupTestCase()
 {
     // The restart's port release runs in the worker's thread: let it end before the process
     // tears down the serial state.
-    QVERIFY(QMetaObject::invokeMethod(UartWorker::instance(), "finishRelease", Qt::BlockingQueuedConnection,
-                                      Q_ARG(bool, false)));
+    WorkerThread::releasePort();
 }
 
 void ShellDialogsTest::setTimeEntries_data()

@@ -142,7 +142,7 @@ void verifyConnectsAgain(FlowRig &rig)
     rig.button("downloadBtn")->click();
     QVERIFY(runUntil([&] { return !rig.probe->busy(); }, 20000));
     QCOMPARE(rig.view<OpmForm>("opmTable")->records().count(), 3);
-    FlowRig::releaseWorkerPort();
+    WorkerThread::releasePort();
 }
 
 } // namespace
@@ -390,7 +390,7 @@ void VanishTest::windowGoesWithARequestOutstanding()
         rig.window.reset();
     } else {
         rig.window.reset();
-        FlowRig::releaseWorkerPort(); // what ends the program ends the worker's port too
+        WorkerThread::releasePort(); // what ends the program ends the worker's port too
     }
 
     // The restart loop's next pass.

@@ -146,7 +146,7 @@ void PortInputTest::heldByAnotherProgram()
     if (meterAfter) {
         QCOMPARE(rig.label("deviceLabel")->text(), QStringLiteral("Free meter"));
         QVERIFY(importThree(rig));
-        FlowRig::releaseWorkerPort(); // before the free meter goes
+        WorkerThread::releasePort(); // before the free meter goes
         return;
     }
     verifyUnconnected(rig);
