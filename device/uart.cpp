@@ -189,15 +189,17 @@ void expectLateAnswers(int written, const AnswerCounter &answers, qint64 latency
 
 // Before a request goes out: the late answers of the exchange before are waited for and
 // dropped, and so is anything else that is waiting on the port. Whatever is read after the
-// write then answers this request.
-void dropEarlierAnswers()
+// write then answers this request. False when the port was found gone meanwhile.
+bool dropEarlierAnswers()
 {
     LateAnswers &late = lateAnswers();
+    bool present = true;
     if (late.port == port) {
         while (late.answers.complete() < late.requests && !late.deadline.hasExpired()) {
             const QByteArray bytes = readUntil(late.deadline);
             if (bytes.isEmpty()) {
-                if (!isPortPresent())
+                present = isPortPresent();
+                if (!present)
                     break;
                 continue;
             }
@@ -210,6 +212,7 @@ void dropEarlierAnswers()
     port->clear(QSerialPort::Input);
     if (!stale.isEmpty())
         qDebug().noquote() << "stale data " + hexText(stale);
+    return present;
 }
 
 } // namespace
@@ -349,7 +352,8 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     if (!port || !port->isOpen())
         return Incomplete;
 
-    dropEarlierAnswers();
+    if (!dropEarlierAnswers())
+        return Incomplete;
 
     QElapsedTimer clock;
     clock.start();

@@ -40,6 +40,7 @@ private slots:
     void slowAnswerIsTakenOnce();
     void answersAfterGivingUpAreDropped_data();
     void answersAfterGivingUpAreDropped();
+    void meterGoneWhileLateAnswersAreAwaited();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -453,6 +454,21 @@ void UartTest::answersAfterGivingUpAreDropped()
     QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
     QCOMPARE(takeCount(), 43);
     QCOMPARE(takeRecord(2), QStringLiteral("R2"));
+}
+
+// The meter is unplugged after it answered a re-sent request's first send: the next exchange,
+// waiting for the late answers, finds the port gone and ends without writing.
+void UartTest::meterGoneWhileLateAnswersAreAwaited()
+{
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(2, BusyBehaviour::Queue, slowRecord(1, 1000, 3)));
+    connectTo(QStringLiteral("m"));
+
+    QCOMPARE(takeRecord(1), QStringLiteral("R1"));
+    meter->vanish();
+    QSignalSpy writes(Uart::port, &QSerialPort::bytesWritten);
+    QCOMPARE(takeRecord(2), QStringLiteral("result 0"));
+    QCOMPARE(writes.size(), 0);
+    QCOMPARE(Uart::port->bytesToWrite(), 0);
 }
 
 void UartTest::vanishDuringExchange_data()
