@@ -5,6 +5,7 @@
 #include "protocol.h"
 #include "recordframes.h"
 #include "serialfixture.h"
+#include "slowmeter.h"
 #include "uart.h"
 #include "valuecountframe.h"
 
@@ -16,7 +17,6 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(MeterFault)
-Q_DECLARE_METATYPE(BusyBehaviour)
 
 class UartTest : public QObject
 {
@@ -385,18 +385,7 @@ void UartTest::silentMeterGetsTwoResends()
 
 void UartTest::slowAnswerIsTakenOnce_data()
 {
-    QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<int>("fewestSends"); // of the slow request
-    QTest::addColumn<int>("mostSends");
-
-    // The first re-send goes about 700 ms after the request, the second about 800 ms after.
-    const struct { int delayMs, fewest, most; } delays[] = {
-        {550, 1, 1}, {650, 1, 2}, {750, 1, 3}, {850, 2, 3}, {1000, 3, 3}};
-    for (const auto &d : delays) {
-        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.fewest << d.most;
-        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.fewest << d.most;
-    }
+    SlowMeter::addLatencyRows();
 }
 
 // A meter that is slow on one record answers that request and, when it queues requests, every
@@ -432,12 +421,7 @@ void UartTest::slowAnswerIsTakenOnce()
 
 void UartTest::answersAfterGivingUpAreDropped_data()
 {
-    QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<int>("slowTimes"); // how many requests for the record are slow
-
-    QTest::newRow("queues, only the first slow") << BusyBehaviour::Queue << 1;
-    QTest::newRow("queues, every send slow") << BusyBehaviour::Queue << 3;
-    QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
+    SlowMeter::addGivenUpRows();
 }
 
 // An exchange gives up on a meter that answers after 1.6 s (it waits 1.3 s at most); the
@@ -447,7 +431,7 @@ void UartTest::answersAfterGivingUpAreDropped()
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, slowTimes);
 
-    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, 1600, slowTimes)));
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, SlowMeter::GivenUpDelayMs, slowTimes)));
     connectTo(QStringLiteral("m"));
 
     QCOMPARE(takeRecord(1), QStringLiteral("result 0"));

@@ -5,6 +5,7 @@
 #include "shellflow.h"
 
 #include "opmform.h"
+#include "slowmeter.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -12,8 +13,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-Q_DECLARE_METATYPE(BusyBehaviour)
 
 namespace {
 
@@ -130,37 +129,19 @@ class LatencyFlowTest : public QObject
 
 private slots:
     void initTestCase();
-    void slowRecordAnswer_data() { latencies(); }
+    void slowRecordAnswer_data() { SlowMeter::addLatencyRows(); }
     void slowRecordAnswer();
-    void slowCountAnswer_data() { latencies(); }
+    void slowCountAnswer_data() { SlowMeter::addLatencyRows(); }
     void slowCountAnswer();
-    void slowSampleAnswer_data() { latencies(); }
+    void slowSampleAnswer_data() { SlowMeter::addLatencyRows(); }
     void slowSampleAnswer();
-    void newImportAfterAnExchangeGaveUp_data();
+    void newImportAfterAnExchangeGaveUp_data() { SlowMeter::addGivenUpRows(); }
     void newImportAfterAnExchangeGaveUp();
-
-private:
-    void latencies();
 };
 
 void LatencyFlowTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-}
-
-void LatencyFlowTest::latencies()
-{
-    QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<int>("fewestSends");
-    QTest::addColumn<int>("mostSends");
-
-    const struct { int delayMs, fewest, most; } delays[] = {
-        {550, 1, 1}, {650, 1, 2}, {750, 1, 3}, {850, 2, 3}, {1000, 3, 3}};
-    for (const auto &d : delays) {
-        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.fewest << d.most;
-        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.fewest << d.most;
-    }
 }
 
 void LatencyFlowTest::slowRecordAnswer()
@@ -243,16 +224,6 @@ void LatencyFlowTest::slowSampleAnswer()
     }
 }
 
-void LatencyFlowTest::newImportAfterAnExchangeGaveUp_data()
-{
-    QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<int>("slowTimes"); // how many requests for the record are slow
-
-    QTest::newRow("queues, only the first slow") << BusyBehaviour::Queue << 1;
-    QTest::newRow("queues, every send slow") << BusyBehaviour::Queue << 3;
-    QTest::newRow("ignores") << BusyBehaviour::Ignore << 1;
-}
-
 // The meter answers record 5 only after 1.6 s: the exchange gives up (after 1.3 s) and the
 // import waits. The user stops it and starts a new one while the late answers are on their way.
 void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
@@ -260,7 +231,7 @@ void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, slowTimes);
 
-    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, 1600, slowTimes)));
+    FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, SlowMeter::GivenUpDelayMs, slowTimes)));
     QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
     auto *view = rig.view<OpmForm>("opmTable");
 
