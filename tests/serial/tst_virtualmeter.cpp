@@ -438,6 +438,14 @@ void VirtualMeterTest::statusAnswers_data()
     retry.faults.append(fault);
     QTest::newRow("retry fault on a record") << retry << ponRecordRequest(2) << int(StatusRetry4);
     QTest::newRow("fault keyed to another command") << retry << xgPonRecordRequest(2) << int(StatusNoMoreRecords);
+    MeterScenario typeRetry;
+    fault = MeterFault();
+    fault.always = true;
+    fault.command = 0x01;
+    fault.status = 3;
+    typeRetry.faults.append(fault);
+    QTest::newRow("every request of one command") << typeRetry << devTypeRequest() << int(StatusRetry3);
+    QTest::newRow("every request, another command") << typeRetry << devModelRequest() << int(DataFrame);
 }
 
 void VirtualMeterTest::statusAnswers()
@@ -544,7 +552,7 @@ void VirtualMeterTest::scenarioFile_data()
         "items": [{"name": "x", "time": [2024, 13, 1, 0, 0, 0], "nameLength": 128, "flags": 33,
                    "waves": [{"state": 1, "kind": 0, "frequency": 5}]}]}},
         "busy": "ignore", "realtime": {"period": 8}, "faults": [{"always": true, "delayMs": 5},
-        {"request": 4, "repeats": true, "times": 3, "delayMs": 5},
+        {"request": 4, "repeats": true, "times": 3, "delayMs": 5}, {"always": true, "command": 1, "delayMs": 9},
         {"record": 1, "kind": "pon", "times": 2, "status": 3, "chunks": [3], "pauseMs": 1,
          "garbage": "3f00", "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
                                  << QString();
@@ -557,6 +565,8 @@ void VirtualMeterTest::scenarioFile_data()
                                             << QStringLiteral("needs");
     QTest::newRow("unknown kind") << QByteArray(R"({"faults": [{"record": 1, "kind": "otdr"}]})")
                                   << QStringLiteral("kind is not one of");
+    QTest::newRow("command named twice") << QByteArray(R"({"faults": [{"record": 1, "kind": "pon", "command": 9}]})")
+                                         << QStringLiteral("command and \"kind\" both");
     QTest::newRow("unknown busy behaviour") << QByteArray(R"({"busy": "drop"})")
                                             << QStringLiteral("scenario.busy is not");
     QTest::newRow("bad time") << QByteArray(R"({"records": {"pon": {"items": [{"time": "5 March"}]}}})")

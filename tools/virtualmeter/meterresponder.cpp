@@ -299,8 +299,9 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
     for (int i = 0; i < scenario.faults.size(); ++i) {
         const MeterFault &f = scenario.faults.at(i);
         const bool byRequest = f.request > 0 && (f.request == requestNumber || (f.repeats && f.request == repeatOf));
-        const bool byRecord = f.record >= 0 && f.record == recordIndex
-                              && (f.command < 0 || f.command == command);
+        const bool byRecord = f.record >= 0 && f.record == recordIndex;
+        if (f.command >= 0 && f.command != command)
+            continue;
         if (!f.always && (!(byRequest || byRecord) || faultsFired.value(i) >= f.times))
             continue;
         ++faultsFired[i];

@@ -191,6 +191,11 @@ MeterFault readFault(const QJsonValue &value, const QString &path, QString *erro
         else
             fault.command = recordCommand(static_cast<RecordKind>(k));
     }
+    if (in.has("command")) {
+        if (!kind.isEmpty())
+            in.fail("command", QStringLiteral("and \"kind\" both name the command"));
+        in.integer("command", &fault.command);
+    }
     in.integer("times", &fault.times);
     for (const QJsonValue &size : arrayAt(in, "chunks"))
         fault.chunks.append(size.toInt());

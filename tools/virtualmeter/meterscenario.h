@@ -85,15 +85,15 @@ struct MeterRealTime
 };
 
 // Applies to the answer of one request, picked by request number (1-based, counting every
-// request received) or by record index (optionally of one record command), `times` times; or
-// to every answer.
+// request received) or by record index, `times` times; or to every answer. `command` narrows
+// any of these to the requests of one command.
 struct MeterFault
 {
     bool always = false; // every request, without limit
     int request = 0;    // 0: not keyed by request number
     bool repeats = false; // with `request`: also the same request sent again right after it
     int record = -1;    // -1: not keyed by record index
-    int command = -1;   // with `record`: only this record command; -1 any
+    int command = -1;   // only requests of this command; -1 any
     int times = 1;
     QList<int> chunks;  // sizes of the leading pieces of the answer; the rest follows
     int pauseMs = 0;    // pause after each piece
