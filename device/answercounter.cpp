@@ -1,20 +1,17 @@
 #include "answercounter.h"
 
-namespace {
-constexpr char StartByte = 0x3F;
-constexpr int FrameOverhead = 5; // start, length, status, flags, sum
-} // namespace
+#include "protocol.h"
 
 void AnswerCounter::add(const QByteArray &bytes)
 {
     pending.append(bytes);
     int at = 0;
     for (;;) {
-        while (at < pending.size() && pending.at(at) != StartByte)
+        while (at < pending.size() && static_cast<uint8_t>(pending.at(at)) != Answer::StartByte)
             ++at;
         if (pending.size() - at < 2)
             break;
-        const int size = static_cast<quint8>(pending.at(at + 1)) + FrameOverhead;
+        const int size = Answer::size(static_cast<uint8_t>(pending.at(at + 1)));
         if (pending.size() - at < size)
             break;
         ++answers;

@@ -2,11 +2,10 @@
 
 #include <QByteArray>
 
-// Counts the complete answers in the bytes read from the meter, across reads: an answer is a
-// start byte 0x3F, a length byte n and n + 3 further bytes (status, flags, payload, sum).
-// Bytes that cannot start an answer are skipped one at a time. It checks no sum: it only tells
-// how many answers the meter has sent so far, so that an exchange knows how many of its
-// requests may still be answered after it ended.
+// Counts the complete answers in the bytes read from the meter, across reads, framed as the
+// protocol frames them (Answer in protocol.h). Bytes that cannot start an answer are skipped
+// one at a time. It checks no sum: it only tells how many answers the meter has sent so far,
+// so that an exchange knows how many of its requests may still be answered after it ended.
 class AnswerCounter
 {
 public:

@@ -30,22 +30,22 @@ ParseResult Frame::receive(const QByteArray &bytes)
 ParseResult Frame::checkFrame()
 {
     const int size = buffer.size();
-    if (size < 5)
+    if (size < Answer::size(0))
         return Incomplete;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < Answer::HeaderSize; ++i)
         header[i] = static_cast<uint8_t>(buffer.at(i));
-    if (header[0] != 0x3F) {
+    if (header[0] != Answer::StartByte) {
         qDebug() << "dssss  CheckFalse";
         return CheckFailed;
     }
     const int n = header[1];
-    if (size - 5 < n)
+    const int whole = Answer::size(n);
+    if (size < whole)
         return Incomplete;
-    payload = buffer.mid(4, n);
-    if (size - 5 > n)
-        buffer.truncate(n + 5);
-    frameBytes = buffer.left(n + 4);
-    checksum = static_cast<uint8_t>(buffer.at(n + 4));
+    payload = buffer.mid(Answer::HeaderSize, n);
+    buffer.truncate(whole);
+    frameBytes = buffer.left(whole - 1);
+    checksum = static_cast<uint8_t>(buffer.at(whole - 1));
     if (byteSum(frameBytes) != checksum)
         return CheckFailed;
     if (header[2] != 0)

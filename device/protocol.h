@@ -16,6 +16,14 @@ QByteArray ponRecordRequest(int index);
 QByteArray xgPonRecordRequest(int index);
 QByteArray setDateTimeRequest(int year, int month, int day, int hour, int minute, int second);
 
+// The meter's answers: start byte, length n, status, flags, n payload bytes, sum.
+namespace Answer {
+constexpr uint8_t StartByte = 0x3F;
+constexpr int HeaderSize = 4; // start byte, length, status, flags
+// The whole answer for a length byte n.
+constexpr int size(int n) { return HeaderSize + n + 1; }
+} // namespace Answer
+
 // Low 8 bits of the sum of all bytes.
 uint8_t byteSum(const QByteArray &bytes);
 // prefix, value high byte, value low byte, byteSum of those six bytes.

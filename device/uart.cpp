@@ -3,6 +3,7 @@
 #include "answercounter.h"
 #include "frame.h"
 #include "identframes.h"
+#include "meterport.h"
 #include "protocol.h"
 
 #include <QDebug>
@@ -15,8 +16,8 @@
 
 namespace Uart {
 
-QSerialPort *port = nullptr;
-QList<QSerialPort *> &candidatePorts = *new QList<QSerialPort *>;
+MeterPort *port = nullptr;
+QList<MeterPort *> &candidatePorts = *new QList<MeterPort *>;
 QStringList &portNames = *new QStringList;
 QString &portName = *new QString;
 int baudRate = 9600;
@@ -29,28 +30,19 @@ constexpr int FirstReadWaitMs = 500;
 constexpr int NextReadWaitMs = 100;
 constexpr int MaxNextReads = 4;
 constexpr int FirstResendRead = 2; // re-sends come before the 4th and 5th read only
+constexpr int MaxWrites = 1 + MaxNextReads - FirstResendRead;
+// The last re-send goes before the fifth read; its answer gets the first wait, as the first
+// request's did. Past that an exchange gives up, whatever the meter still sends.
+constexpr int LastWriteAtMs = FirstReadWaitMs + (MaxNextReads - 1) * NextReadWaitMs;
+constexpr int LongestAnswerWaitMs = LastWriteAtMs + FirstReadWaitMs;
 // Slack on the wait for late answers, per answer and in all.
 constexpr int LateSlackMs = 100;
 constexpr int LateSlackTotalMs = 200;
-
-// The answers an earlier exchange on the current port may still draw. A meter that is only
-// slow answers a re-sent request as well, after the exchange has taken the first answer; an
-// exchange that gave up may be answered after it ended. The next exchange on the port waits
-// for those answers (until as many have come as requests were written, or the deadline) and
-// drops them, so that it never takes an earlier request's answer for its own.
-struct LateAnswers
-{
-    const QSerialPort *port = nullptr;
-    int requests = 0;      // written by that exchange
-    AnswerCounter answers; // seen so far, continued from that exchange's reads
-    QDeadlineTimer deadline{Qt::PreciseTimer};
-};
-
-LateAnswers &lateAnswers()
-{
-    static LateAnswers &late = *new LateAnswers; // never destroyed, see the containers above
-    return late;
-}
+// Each late answer is awaited at most as long as an exchange waits for an answer, however long
+// the writes took: a port that stops taking bytes must not hold the next exchange, and with it
+// the worker thread, for the minutes its write waits can add up to.
+constexpr int MaxLateWaitMs = MaxWrites * (LongestAnswerWaitMs + LateSlackMs) + LateSlackTotalMs;
+static_assert(MaxLateWaitMs <= 5000, "the wait for late answers stays within a few seconds");
 
 // One entry of the port listing. A system port carries its QSerialPortInfo; an extra port is
 // known by its path only.
@@ -88,15 +80,6 @@ QList<ListedPort> listPorts()
     return list;
 }
 
-// The port object remembers the name it was listed under: QSerialPort::portName() shortens
-// paths under /dev, so it cannot be compared with the listing.
-QSerialPort *createPort(const ListedPort &listed)
-{
-    auto *created = listed.info.isNull() ? new QSerialPort(listed.name) : new QSerialPort(listed.info);
-    created->setObjectName(listed.name);
-    return created;
-}
-
 bool setUpAndOpen(QSerialPort *serial, int rate)
 {
     if (serial->isOpen())
@@ -109,12 +92,6 @@ bool setUpAndOpen(QSerialPort *serial, int rate)
     return serial->open(QIODevice::ReadWrite);
 }
 
-void forgetLateAnswers(const QSerialPort *destroyed)
-{
-    if (lateAnswers().port == destroyed)
-        lateAnswers() = LateAnswers();
-}
-
 // Closes and destroys the current port. It may also be a scan candidate; it leaves that list
 // too, so that no later release destroys it a second time.
 void releaseCurrentPort()
@@ -124,19 +101,17 @@ void releaseCurrentPort()
     if (port->isOpen())
         port->close();
     candidatePorts.removeAll(port);
-    forgetLateAnswers(port);
     delete port;
     port = nullptr;
 }
 
 void releaseCandidates()
 {
-    for (QSerialPort *candidate : qAsConst(candidatePorts)) {
+    for (MeterPort *candidate : qAsConst(candidatePorts)) {
         if (candidate == port)
             port = nullptr;
         if (candidate->isOpen())
             candidate->close();
-        forgetLateAnswers(candidate);
         delete candidate;
     }
     candidatePorts.clear();
@@ -161,53 +136,45 @@ QString hexText(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
-
-// Waits for incoming data at most until `deadline` (and at most one short read), then reads
-// what has come.
-QByteArray readUntil(const QDeadlineTimer &deadline)
+// The wait of one read towards `deadline`: at most one short read.
+int stepUntil(const QDeadlineTimer &deadline)
 {
-    const qint64 left = qBound<qint64>(0, deadline.remainingTime(), NextReadWaitMs);
-    port->waitForReadyRead(static_cast<int>(left));
-    return port->readAll();
+    return static_cast<int>(qBound<qint64>(0, deadline.remainingTime(), NextReadWaitMs));
 }
 
-// Remembers how many of an exchange's requests may still be answered, and until when: each
-// answer may take as long as the exchange's own took (or the exchange's length when none came).
+// Remembers on the port how many of an exchange's requests may still be answered, and until
+// when: each answer may take as long as the exchange's own took (the exchange's length when
+// none came), but never longer than an exchange waits for an answer.
 void expectLateAnswers(int written, const AnswerCounter &answers, qint64 latencyMs)
 {
-    LateAnswers &late = lateAnswers();
+    MeterPort::OwedAnswers &owed = port->owed;
+    owed = MeterPort::OwedAnswers();
     const int outstanding = written - answers.complete();
-    if (outstanding <= 0) {
-        late = LateAnswers();
+    if (outstanding <= 0)
         return;
-    }
-    late.port = port;
-    late.requests = written;
-    late.answers = answers;
-    late.deadline.setRemainingTime(outstanding * (latencyMs + LateSlackMs) + LateSlackTotalMs, Qt::PreciseTimer);
+    owed.requests = written;
+    owed.answers = answers;
+    const qint64 perAnswerMs = qMin<qint64>(latencyMs, LongestAnswerWaitMs) + LateSlackMs;
+    owed.deadline.setRemainingTime(outstanding * perAnswerMs + LateSlackTotalMs, Qt::PreciseTimer);
 }
 
-// Before a request goes out: the late answers of the exchange before are waited for and
-// dropped, and so is anything else that is waiting on the port. Whatever is read after the
-// write then answers this request. False when the port was found gone meanwhile.
+// Before a request goes out: the answers the port still owes are waited for and dropped, and
+// so is anything else that is waiting on it. Whatever is read after the write then answers
+// this request. False when the port was found gone meanwhile.
 bool dropEarlierAnswers()
 {
-    LateAnswers &late = lateAnswers();
+    MeterPort::OwedAnswers &owed = port->owed;
     bool present = true;
-    if (late.port == port) {
-        while (late.answers.complete() < late.requests && !late.deadline.hasExpired()) {
-            const QByteArray bytes = readUntil(late.deadline);
-            if (bytes.isEmpty()) {
-                present = isPortPresent();
-                if (!present)
-                    break;
-                continue;
-            }
+    QByteArray bytes;
+    while (present && owed.awaited()) {
+        const MeterPort::ReadOutcome read = port->read(stepUntil(owed.deadline), &bytes, true);
+        present = read != MeterPort::Gone;
+        if (read == MeterPort::Data) {
             qDebug().noquote() << "late data " + hexText(bytes);
-            late.answers.add(bytes);
+            owed.answers.add(bytes);
         }
     }
-    late = LateAnswers();
+    owed = MeterPort::OwedAnswers();
     const QByteArray stale = port->readAll();
     port->clear(QSerialPort::Input);
     if (!stale.isEmpty())
@@ -238,11 +205,9 @@ PortInitState init(bool reuse)
     if (reuse)
         return reopenPort();
     // The current port may be a candidate of the last scan; scanPorts destroys it.
-    for (QSerialPort *candidate : qAsConst(candidatePorts)) {
-        if (candidate != port) {
-            forgetLateAnswers(candidate);
+    for (MeterPort *candidate : qAsConst(candidatePorts)) {
+        if (candidate != port)
             delete candidate;
-        }
     }
     candidatePorts.clear();
     portNames.clear();
@@ -255,7 +220,7 @@ PortInitState scanPorts()
 {
     releaseCurrentPort();
     for (const ListedPort &listed : listPorts()) {
-        port = createPort(listed);
+        port = new MeterPort(listed.name, listed.info);
         if (setUpAndOpen(port, ScanBaudRate)) {
             DevTypeFrame frame;
             if (exchange(devTypeRequest(), &frame) == DataFrame) {
@@ -289,7 +254,7 @@ PortInitState openNamedPort()
     for (const ListedPort &listed : listPorts()) {
         qDebug() << "show port name  " << listed.name << baudRate;
         if (listed.name == portName) {
-            port = createPort(listed);
+            port = new MeterPort(listed.name, listed.info);
             break;
         }
     }
@@ -325,17 +290,7 @@ ParseResult identifyDevice()
 
 bool isPortPresent()
 {
-    if (!port || !port->isOpen())
-        return false;
-    const QString name = port->objectName();
-    // The system never lists an extra port; its device node disappears with the far end.
-    if (extraPortNames().contains(name))
-        return QFileInfo::exists(name);
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (info.portName() == name && info.isBusy())
-            return true;
-    }
-    return false;
+    return port && port->isPresent();
 }
 
 void closePort(bool destroy)
@@ -384,16 +339,17 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     ParseResult r = take(bytes);
     qDebug() << "result send" << r;
 
+    MeterPort::ReadOutcome read = bytes.isEmpty() ? MeterPort::Nothing : MeterPort::Data;
     for (int i = 0; r == Incomplete && i < MaxNextReads; ++i) {
-        if (i >= FirstResendRead && bytes.isEmpty()) {
-            // The answer may have been lost; ask again, unless the port is gone. The bytes
-            // collected so far stay in the frame.
-            if (!isPortPresent())
-                return Incomplete;
+        // The answer may have been lost; ask again. The bytes collected so far stay in the
+        // frame.
+        if (i >= FirstResendRead && read == MeterPort::Nothing)
             send();
-        }
-        port->waitForReadyRead(NextReadWaitMs);
-        bytes = port->readAll();
+        // An empty read before a re-send also tells whether the port is still there to take it.
+        const bool resendFollows = i + 1 >= FirstResendRead && i + 1 < MaxNextReads;
+        read = port->read(NextReadWaitMs, &bytes, resendFollows);
+        if (read == MeterPort::Gone)
+            return Incomplete;
         r = take(bytes);
     }
 
@@ -403,13 +359,11 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     if (r == Incomplete && written > 1) {
         const QDeadlineTimer window(qMax<qint64>(0, lastWriteMs + FirstReadWaitMs - clock.elapsed()), Qt::PreciseTimer);
         while (r == Incomplete && !window.hasExpired()) {
-            bytes = readUntil(window);
-            if (bytes.isEmpty()) {
-                if (!isPortPresent())
-                    return Incomplete;
-                continue;
-            }
-            r = take(bytes);
+            read = port->read(stepUntil(window), &bytes, true);
+            if (read == MeterPort::Gone)
+                return Incomplete;
+            if (read == MeterPort::Data)
+                r = take(bytes);
         }
     }
 

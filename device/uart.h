@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meterport.h"
 #include "parseresult.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 class Frame;
-class QSerialPort;
 
 // The serial link to the meter: finds the meter among the serial ports, opens and reopens its
 // port, identifies it, tells whether the port is still there and runs one request/answer
@@ -28,8 +28,8 @@ enum PortInitState {
 
 // The containers are never destroyed: the worker thread runs until the process ends and may
 // still be using them while static objects are torn down at exit.
-extern QSerialPort *port;                   // the current port, owned
-extern QList<QSerialPort *> &candidatePorts; // ports whose meter answered the last scan, closed
+extern MeterPort *port;                   // the current port, owned
+extern QList<MeterPort *> &candidatePorts; // ports whose meter answered the last scan, closed
 extern QStringList &portNames;              // their names, in listing order
 extern QString &portName;                   // the port chosen in the Connect dialog
 extern int baudRate;                       // the rate chosen there; 9600 at each new connection

@@ -9,12 +9,18 @@
 #include "uart.h"
 #include "valuecountframe.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(MeterFault)
 
@@ -41,6 +47,9 @@ private slots:
     void answersAfterGivingUpAreDropped_data();
     void answersAfterGivingUpAreDropped();
     void meterGoneWhileLateAnswersAreAwaited();
+    void lateAnswersStayWithTheirMeter_data();
+    void lateAnswersStayWithTheirMeter();
+    void lateAnswersAwaitedAFewSecondsAtMost();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -100,6 +109,9 @@ MeterFault slowRecord(int index, int delayMs, int times)
     fault.times = times; // every re-send of the request is as slow as the request
     return fault;
 }
+
+// How long the terminal takes no bytes in lateAnswersAwaitedAFewSecondsAtMost.
+constexpr int StalledMs = 3000;
 
 QString takeRecord(int index)
 {
@@ -453,6 +465,93 @@ void UartTest::meterGoneWhileLateAnswersAreAwaited()
     QCOMPARE(takeRecord(2), QStringLiteral("result 0"));
     QCOMPARE(writes.size(), 0);
     QCOMPARE(Uart::port->bytesToWrite(), 0);
+}
+
+enum class Reopening { ByNameAfterAScan, AtTheMetersRequest, NewConnection };
+Q_DECLARE_METATYPE(Reopening)
+
+void UartTest::lateAnswersStayWithTheirMeter_data()
+{
+    QTest::addColumn<Reopening>("reopening");
+    QTest::addColumn<int>("recordDelayMs");
+    QTest::newRow("opened by name after a scan that asked another meter") << Reopening::ByNameAfterAScan << 0;
+    QTest::newRow("reopened, as the meter asks for") << Reopening::AtTheMetersRequest << 950;
+    QTest::newRow("a new connection right after a disconnection") << Reopening::NewConnection << SlowMeter::GivenUpDelayMs;
+}
+
+// A meter slow to answer still owes answers to re-sent requests when its port is opened again:
+// by name, after the scan went on to another meter; reopened on the same port object; or
+// scanned anew at once after its port was closed and destroyed. The identification takes the
+// meter's own answers all the same, and so does what follows.
+void UartTest::lateAnswersStayWithTheirMeter()
+{
+    QFETCH(Reopening, reopening);
+    QFETCH(int, recordDelayMs);
+
+    MeterScenario slow = recordsWithFault(2, BusyBehaviour::Queue, slowRecord(1, recordDelayMs, 3));
+    slow.identity.model = QStringLiteral("slow");
+    slow.identity.version = QStringLiteral("2.7.1");
+    slow.faults << SlowMeter::slowTypeFaults({950});
+    fixture->addMeter(QStringLiteral("slow"), slow);
+
+    switch (reopening) {
+    case Reopening::ByNameAfterAScan:
+        fixture->addMeter(QStringLiteral("other"), SerialFixture::modelScenario(QStringLiteral("other")));
+        QCOMPARE(Uart::init(false), Uart::SeveralDevices);
+        Uart::portName = fixture->pathOf(QStringLiteral("slow"));
+        QCOMPARE(Uart::openNamedPort(), Uart::Connected);
+        break;
+    case Reopening::AtTheMetersRequest:
+        connectTo(QStringLiteral("slow"));
+        QCOMPARE(takeRecord(1), QStringLiteral("R1")); // leaves answers to its re-sends owed
+        QCOMPARE(Uart::init(true), Uart::Connected);
+        break;
+    case Reopening::NewConnection:
+        connectTo(QStringLiteral("slow"));
+        QCOMPARE(takeRecord(1), QStringLiteral("result 0")); // given up; all three sends owed
+        Uart::closePort(true);
+        QCOMPARE(Uart::init(false), Uart::Connected);
+        break;
+    }
+    QCOMPARE(DevDatas::instance()->devType, QStringLiteral("slow"));
+    QCOMPARE(DevDatas::instance()->version, QStringLiteral("2.7.1"));
+    QCOMPARE(takeCount(), 42);
+    QCOMPARE(takeRecord(2), QStringLiteral("R2"));
+}
+
+// The meter's port stops taking bytes for a while: the request of an exchange goes out late,
+// and nothing answers it or its re-sends. The next exchange waits for those answers no longer
+// than an exchange waits for answers, however long the writes took.
+void UartTest::lateAnswersAwaitedAFewSecondsAtMost()
+{
+    MeterFault silent = onFirstRecord();
+    silent.silent = true;
+    silent.times = 3;
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(2, BusyBehaviour::Queue, silent));
+    connectTo(QStringLiteral("m"));
+
+    // Output on the terminal is suspended, as flow control would hold it on a serial line.
+    const int terminal = ::open(QFile::encodeName(meter->devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(terminal >= 0);
+    QCOMPARE(::tcflow(terminal, TCOOFF), 0);
+    std::thread resume([terminal] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(StalledMs));
+        ::tcflow(terminal, TCOON);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const QString first = takeRecord(1);
+    const qint64 firstMs = clock.restart();
+    resume.join();
+    ::close(terminal);
+    QCOMPARE(first, QStringLiteral("result 0"));
+    QVERIFY2(firstMs >= StalledMs, "the request went out while the terminal took no bytes");
+
+    QCOMPARE(takeCount(), 42);
+    const qint64 nextMs = clock.elapsed();
+    // Three requests owed, each awaited for at most an exchange's 1.3 s and some slack.
+    QVERIFY2(nextMs < 6000, qPrintable(QStringLiteral("the next exchange took %1 ms").arg(nextMs)));
+    QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
 }
 
 void UartTest::vanishDuringExchange_data()

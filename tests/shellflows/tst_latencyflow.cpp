@@ -1,9 +1,12 @@
 // A meter that is slow to answer one request, through the main window and the serial worker:
 // the record import, its count and a sampling run each take every answer once and in order,
 // whether the meter answers the re-sent requests in turn or ignores them while busy. The late
-// answers of an exchange that gave up are not taken by the next import's count request.
+// answers of an exchange that gave up are not taken by the next import's count request. A
+// meter slow to tell its type, scanned before another port, is identified by its own answers.
 #include "shellflow.h"
 
+#include "devdatas.h"
+#include "noiseport.h"
 #include "opmform.h"
 #include "slowmeter.h"
 
@@ -115,6 +118,29 @@ double meterReading(const MeterScenario &s, int n)
     return s.realTime.base + s.realTime.amplitude * static_cast<float>(std::sin(phase));
 }
 
+// Waits until the connection has an outcome: a model shown, a message, or a dialog.
+bool connectionSettled(FlowRig &rig)
+{
+    rig.button("connectBtn")->click();
+    return QTest::qWaitFor(
+        [&] {
+            return rig.label("deviceLabel")->text() != QLatin1String("No connection")
+                   || !rig.modals.informations.isEmpty() || !rig.modals.unexpected.isEmpty();
+        },
+        30000);
+}
+
+// Answers nothing, whatever it is sent.
+MeterScenario silentPort()
+{
+    MeterScenario s;
+    MeterFault mute;
+    mute.always = true;
+    mute.silent = true;
+    s.faults = {mute};
+    return s;
+}
+
 bool import(FlowRig &rig)
 {
     rig.button("downloadBtn")->click();
@@ -137,6 +163,8 @@ private slots:
     void slowSampleAnswer();
     void newImportAfterAnExchangeGaveUp_data() { SlowMeter::addGivenUpRows(); }
     void newImportAfterAnExchangeGaveUp();
+    void slowTypeAnswerBesideAnotherPort_data() { SlowMeter::addSlowTypeRows(); }
+    void slowTypeAnswerBesideAnotherPort();
 };
 
 void LatencyFlowTest::initTestCase()
@@ -254,6 +282,43 @@ void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
     QCOMPARE(asked.first().command, CountCommand);
     QCOMPARE(rig.recordIndexes(RecordCommand).mid(SlowRecord - 1 + 3), range(1, Records + 1));
     QVERIFY(rig.modals.allPlansUsed());
+}
+
+// The scan asks the slow meter for its type, goes on to the next port while the meter still
+// answers the re-sent requests, and comes back to identify it: type, model and version must be
+// the meter's answers to those requests, and what follows must get its own answers too.
+void LatencyFlowTest::slowTypeAnswerBesideAnotherPort()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(QList<int>, typeDelays);
+    QFETCH(SlowMeter::BesidePort, beside);
+
+    MeterScenario scenario = slowMeter(busy, MeterFault());
+    scenario.identity.version = QStringLiteral("2.7.1");
+    scenario.faults = SlowMeter::slowTypeFaults(typeDelays);
+    FlowRig rig(scenario);
+    QVERIFY(rig.start());
+    VirtualMeter silent(silentPort());
+    NoisePort junk(NoisePort::AnswersNoise, 11);
+    const QString besidePath = rig.dir.filePath(QStringLiteral("beside"));
+    QVERIFY(beside == SlowMeter::BesidePort::Silent ? silent.start(besidePath) : junk.start(besidePath));
+    qputenv("FOTAVIX_EXTRA_PORTS", (rig.meter.portName() + QLatin1Char(':') + besidePath).toLocal8Bit());
+
+    QVERIFY(connectionSettled(rig));
+    QVERIFY(beside == SlowMeter::BesidePort::Silent ? silent.requestCount() > 0 : junk.received() > 0);
+    QCOMPARE(rig.label("deviceLabel")->text(), QStringLiteral("OPM meter"));
+    QCOMPARE(DevDatas::instance()->version, QStringLiteral("2.7.1"));
+    QCOMPARE(DevDatas::instance()->typeCode, 6);
+    QVERIFY(rig.modals.informations.isEmpty());
+    QVERIFY(rig.modals.unexpected.isEmpty()); // no Connect dialog either
+
+    rig.button("opmBtn")->click();
+    QVERIFY(rig.button("opmBtn")->isChecked());
+    rig.mark = rig.meter.requestCount();
+    QVERIFY(import(rig));
+    QCOMPARE(rig.progress()->maximum(), Records);
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
+    QCOMPARE(rig.recordIndexes(RecordCommand), range(1, Records + 1));
 }
 
 QTEST_MAIN(LatencyFlowTest)
