@@ -431,22 +431,25 @@ void ImportFlowTest::countAnswer_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("countStatus"); // a status answer to the count request; -1 none
-    QTest::addColumn<int>("maximum");     // the progress bar's maximum afterwards
+    QTest::addColumn<bool>("shown");      // the progress bar, while the first record is out
+    QTest::addColumn<int>("maximum");     // its maximum then
 
     // The count does not bound the import: with none reported the first record is still asked.
     // The bar keeps a range of one step, empty: an empty range would draw the busy animation.
-    QTest::newRow("no records") << 0 << -1 << 1;
+    QTest::newRow("no records") << 0 << -1 << true << 1;
     // A retry status to the count leads to the first record, not to a second count, and the
     // count is never taken (the bar keeps its own maximum and stays hidden).
-    QTest::newRow("retry status to the count") << 5 << 3 << 100;
+    QTest::newRow("retry status to the count") << 5 << 3 << false << 100;
 }
 
 void ImportFlowTest::countAnswer()
 {
     QFETCH(int, records);
     QFETCH(int, countStatus);
+    QFETCH(bool, shown);
 
-    QList<MeterFault> faults;
+    // The first record's answer is late: the import waits for it with the bar as the count left it.
+    QList<MeterFault> faults{recordFault(1, [](MeterFault &f) { f.delayMs = 300; })};
     if (countStatus >= 0) {
         MeterFault f;
         f.request = 5; // after the scan's device-type request and the three identifications
@@ -461,15 +464,21 @@ void ImportFlowTest::countAnswer()
     watch.start(1);
 
     rig.button("downloadBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recordIndexes(PonCommand).contains(1), 10000);
+    QVERIFY(rig.probe->busy());
+    QCOMPARE(rig.probe->outstanding(), 1);
+    QCOMPARE(rig.progress()->isVisible(), shown);
+    QTEST(rig.progress()->maximum(), "maximum");
+    if (shown)
+        QCOMPARE(rig.progress()->value(), 0);
+
     QTRY_VERIFY_WITH_TIMEOUT(!rig.probe->busy(), 10000);
     QVERIFY(rig.settle());
     QCOMPARE(rig.requests(PonCountCommand).size(), 1);
     QCOMPARE(rig.recordIndexes(PonCommand), range(1, records + 1));
     QCOMPARE(names(rig.view<PonOpmForm>("ponOpmTable")), expectedNames(1, records));
-    QTEST(rig.progress()->maximum(), "maximum");
-    QVERIFY2(rig.progress()->maximum() > rig.progress()->minimum(), "an empty range draws the busy animation");
     QVERIFY(!rig.progress()->isVisible());
-    if (countStatus >= 0)
+    if (!shown)
         QVERIFY(!barShown);
     QVERIFY(rig.button("saveBtn")->isEnabled());
     QVERIFY(rig.button("menuBtn")->isEnabled());

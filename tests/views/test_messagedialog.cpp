@@ -96,38 +96,47 @@ private slots:
         run(Kind(kind), QStringLiteral("text"));
     }
 
-    // Every text the program shows in the box, in both languages, the longest first: all of it
-    // inside the label and the label inside the box, with the buttons still on it. The form's
-    // size stays while the text fits; a text that needs more lines than the form has room for
-    // makes the box taller, not wider.
+    // Every text the program shows in the box, in both languages: all of it inside the label
+    // and the label inside the box, with the buttons still on it. The form's size stays while
+    // the text fits; a text that needs more lines than the form has room for makes the box
+    // taller, not wider. The texts are those the program passes to the three static functions,
+    // each with every class that shows it (the translation's context); a text missing from the
+    // catalogue means this list no longer follows the program.
     void textsReadWhole_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fitsForm");
         struct Shown {
-            const char *context;
             const char *source;
             Kind kind;
+            QVector<const char *> contexts;
         };
+        const QVector<const char *> exporters{"ChartForm", "OpmForm", "PartialOpmForm", "PonOpmForm", "XGPonForm"};
         const Shown shown[] = {
-            {"LanguageDialog", "Application needs to be restarted to apply the language change.\nRestart it now?", Question},
-            {"MainWindow", "Data has not been saved.\nDo you want to save the data first?", QuestionWithCheck},
-            {"MainWindow", "Can not switch tab when it's importing datas", Information},
-            {"MainWindow", "Sample count can not greater than 65535", Information},
-            {"MainWindow", "Whether to stop importing datas?", Question},
-            {"ChartForm", "Whether to clear existing datas?", Question},
-            {"ChartForm", "Failed to export report", Information},
+            {"Application needs to be restarted to apply the language change.\nRestart it now?", Question, {"LanguageDialog"}},
+            {"Data has not been saved.\nDo you want to save the data first?", QuestionWithCheck, {"MainWindow"}},
+            {"Can not switch tab when it's importing datas", Information, {"MainWindow"}},
+            {"Sample count can not greater than 65535", Information, {"MainWindow"}},
+            {"Whether to stop importing datas?", Question, {"MainWindow"}},
+            {"Failed to connect device", Information, {"MainWindow"}},
+            {"Time has been synchronized", Information, {"MainWindow"}},
+            {"Device has no RTC", Information, {"MainWindow"}},
+            {"Whether to clear existing datas?", Question, {"ChartForm"}},
+            {"Save Fail,No Data!", Information, exporters},
+            {"Failed to export report", Information, exporters},
+            {"Report exported", Information, exporters},
         };
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral("language_zh"), QStringLiteral(FOTAVIX_BUILD_ROOT "/language")));
         for (const Shown &s : shown) {
-            const QString english = QString::fromUtf8(s.source);
-            const QString translated = chinese.translate(s.context, s.source);
-            QVERIFY2(!translated.isEmpty(), s.source);
             const QByteArray name = QByteArray(s.source).replace('\n', " / ");
-            QTest::addRow("%s", name.constData()) << int(s.kind) << english << true;
-            QTest::addRow("%s (zh)", name.constData()) << int(s.kind) << translated << true;
+            QTest::addRow("%s", name.constData()) << int(s.kind) << QString::fromUtf8(s.source) << true;
+            for (const char *context : s.contexts) {
+                const QString translated = chinese.translate(context, s.source);
+                QVERIFY2(!translated.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(context, name)));
+                QTest::addRow("%s (zh, %s)", name.constData(), context) << int(s.kind) << translated << true;
+            }
         }
         const QString lines = QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8");
         QTest::addRow("eight lines, question") << int(Question) << lines << false;
