@@ -46,6 +46,10 @@ void Marker::drawLines(QPainter *painter, const QRectF &canvasRect, const QPoint
         x = std::floor(x + 0.5);
         y = std::floor(y + 0.5);
     }
+    // A line panned or zoomed off the canvas takes its label with it: the label beside it
+    // would otherwise show at the canvas's edge with no line to read it from.
+    if (x < canvasRect.left() || x > canvasRect.right())
+        return;
 
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->save();

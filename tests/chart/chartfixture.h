@@ -12,9 +12,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <qwt_plot.h>
+#include <qwt_plot_panner.h>
 #include <qwt_scale_div.h>
 
+#include <cmath>
 #include <memory>
 
 class ChartFixture
@@ -57,6 +60,26 @@ public:
     {
         return QPoint(pixel(QwtPlot::xBottom, x), pixel(QwtPlot::yLeft, y));
     }
+    // Canvas pixel column of the read-out line, as the marker rounds it.
+    int linePixel() const
+    {
+        return int(std::floor(plot->transform(QwtPlot::xBottom, marker->xValue()) + 0.5));
+    }
+
+    void wheel(const QPoint &pos, int delta, Qt::KeyboardModifiers modifiers) const
+    {
+        QWheelEvent event(QPointF(pos), QPointF(canvas->mapToGlobal(pos)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &event);
+    }
+    // The end of a pan that dragged the plot dx pixels to the right, as the panner reports it.
+    void pan(int dx) const
+    {
+        emit form->findChild<QwtPlotPanner *>()->panned(dx, 0);
+        // New tick labels may resize the axes: let the plot lay itself out before it is read.
+        QCoreApplication::processEvents();
+    }
+
     // Axis units covered by one canvas pixel.
     double unitsPerPixel(int axis) const
     {

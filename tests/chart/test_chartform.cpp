@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 using Axis = QwtPlot::Axis;
+
+// What of the read-out marker a grab of the canvas shows.
+enum class MarkerShows { LabelRight, LabelLeft, Nothing };
+Q_DECLARE_METATYPE(MarkerShows)
 
 class TestChartForm : public QObject
 {
@@ -126,9 +131,7 @@ void TestChartForm::resetWithOneSampleShowsWholeIndices()
 {
     ChartFixture chart;
     chart.add(-30.0);
-    QWheelEvent wheel(QPointF(chart.at(1.0, -30.0)), QPointF(), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(chart.canvas, &wheel);
+    chart.wheel(chart.at(1.0, -30.0), 120, Qt::ControlModifier);
     QVERIFY(chart.button("resetBtn")->isEnabled());
 
     QTest::mouseClick(chart.button("resetBtn"), Qt::LeftButton);
@@ -202,48 +205,100 @@ void TestChartForm::markerLabelText()
 void TestChartForm::markerLabelStaysOnCanvas_data()
 {
     QTest::addColumn<double>("lineAt");
-    QTest::addColumn<bool>("labelRight");
-    QTest::newRow("first samples") << 1.0 << true;
-    QTest::newRow("middle") << 20.0 << true;
-    QTest::newRow("newest sample, at the canvas edge") << 39.0 << false;
+    QTest::addColumn<double>("zoomAt"); // x under one Ctrl + wheel notch in; NaN: no zoom
+    QTest::addColumn<int>("panToEdge"); // Qt::LeftEdge or Qt::RightEdge: a pan takes the line
+    QTest::addColumn<int>("pastEdge");  // this many pixels beyond that canvas edge (0: onto it)
+    QTest::addColumn<MarkerShows>("shows");
+    const double noZoom = qQNaN();
+    const int leftEdge = Qt::LeftEdge;
+    const int rightEdge = Qt::RightEdge;
+    QTest::newRow("first samples") << 1.0 << noZoom << 0 << 0 << MarkerShows::LabelRight;
+    QTest::newRow("middle") << 20.0 << noZoom << 0 << 0 << MarkerShows::LabelRight;
+    QTest::newRow("newest sample, at the canvas edge")
+        << 39.0 << noZoom << 0 << 0 << MarkerShows::LabelLeft;
+    QTest::newRow("panned onto the right edge")
+        << 39.0 << noZoom << rightEdge << 0 << MarkerShows::LabelLeft;
+    QTest::newRow("panned onto the left edge")
+        << 1.0 << noZoom << leftEdge << 0 << MarkerShows::LabelRight;
+    QTest::newRow("panned a pixel past the right edge")
+        << 39.0 << noZoom << rightEdge << 1 << MarkerShows::Nothing;
+    QTest::newRow("zoomed in left of the line, line past the right edge")
+        << 39.0 << 37.0 << 0 << 0 << MarkerShows::Nothing;
+    QTest::newRow("panned a pixel past the left edge")
+        << 1.0 << noZoom << leftEdge << 1 << MarkerShows::Nothing;
+    QTest::newRow("zoomed in right of the line, line far past the left edge")
+        << 1.0 << 20.0 << 0 << 0 << MarkerShows::Nothing;
 }
 
 // The label is drawn 10 px beside the line: right of it, or left where the canvas ends too soon.
+// With the line off the canvas after a pan or zoom, nothing of the marker shows.
 void TestChartForm::markerLabelStaysOnCanvas()
 {
     QFETCH(double, lineAt);
-    QFETCH(bool, labelRight);
+    QFETCH(double, zoomAt);
+    QFETCH(int, panToEdge);
+    QFETCH(int, pastEdge);
+    QFETCH(MarkerShows, shows);
     ChartFixture chart;
     for (int n = 0; n < 40; ++n)
         chart.add(-20.0 - n % 3);
     chart.marker->setXValue(lineAt);
     chart.plot->replot();
-
-    // Pixels in the label's colour on either side of the line, the line itself left out.
-    const QImage canvas = chart.canvas->grab().toImage();
-    const int lineX = qRound(chart.plot->transform(Axis::xBottom, lineAt));
+    if (!std::isnan(zoomAt))
+        chart.wheel(chart.at(zoomAt, -20.0), 120, Qt::ControlModifier);
+    const QRectF contents(chart.canvas->contentsRect());
+    if (panToEdge != 0) {
+        const int target = panToEdge == Qt::LeftEdge ? int(contents.left()) - pastEdge
+                                                     : int(contents.right()) + pastEdge;
+        chart.pan(target - chart.linePixel());
+        QCOMPARE(chart.linePixel(), target);
+    }
+    // The marker's pixels: where the canvas differs from the same canvas without the marker.
+    const QImage shown = chart.canvas->grab().toImage();
+    chart.marker->hide();
+    chart.plot->replot();
+    const QImage bare = chart.canvas->grab().toImage();
+    const int lineX = chart.linePixel();
     const QColor ink(72, 85, 117);
-    int left = 0;
+    int changed = 0;
+    QSet<int> lineRows; // the line straddles its pixel column and the one left of it
+    int left = 0;       // label pixels in full ink, the text's smoothed fringe left out
     int right = 0;
-    int nearest = canvas.width();
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const QColor c = canvas.pixelColor(x, y);
+    int nearest = shown.width();
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            ++changed;
+            if (x == lineX - 1 || x == lineX) {
+                lineRows << y;
+                continue;
+            }
+            const QColor c = shown.pixelColor(x, y);
             const int distance = std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green())
                 + std::abs(c.blue() - ink.blue());
-            if (distance > 90 || std::abs(x - lineX) <= 2)
+            if (distance > 90)
                 continue;
             (x < lineX ? left : right) += 1;
             nearest = std::min(nearest, std::abs(x - lineX));
         }
     }
-    QVERIFY2((labelRight ? right : left) > 100, qPrintable(QStringLiteral("%1 | %2").arg(left).arg(right)));
-    QCOMPARE(labelRight ? left : right, 0);
+    const QString counts = QStringLiteral("line at %1 on %2 rows, label %3 left | %4 right, "
+                                          "%5 pixels changed")
+                               .arg(lineX).arg(lineRows.size()).arg(left).arg(right).arg(changed);
+    if (shows == MarkerShows::Nothing) {
+        QVERIFY2(changed == 0, qPrintable(counts));
+        return;
+    }
+    const bool labelRight = shows == MarkerShows::LabelRight;
+    QVERIFY2(lineRows.size() >= contents.height() - 1, qPrintable(counts));
+    QVERIFY2((labelRight ? right : left) > 100, qPrintable(counts));
+    QVERIFY2((labelRight ? left : right) == 0, qPrintable(counts));
     QVERIFY2(nearest >= 10 && nearest <= 16, qPrintable(QString::number(nearest)));
 
-    const QRect label = chart.marker->labelRect(lineX, canvas.height() / 2.0, QRectF(chart.canvas->rect()));
+    const QRect label = chart.marker->labelRect(lineX, contents.center().y(), contents);
     QCOMPARE(labelRight ? label.left() - lineX : lineX - (label.right() + 1), 10);
-    QVERIFY(label.left() >= 0 && label.right() < canvas.width());
+    QVERIFY(contents.contains(QRectF(label)));
 }
 
 void TestChartForm::playAndClearSignals_data()

@@ -5,18 +5,9 @@
 
 #include "chartfixture.h"
 
-#include <QWheelEvent>
-
 using Axis = QwtPlot::Axis;
 
 namespace {
-
-void wheel(QWidget *canvas, const QPoint &pos, int delta, Qt::KeyboardModifiers modifiers)
-{
-    QWheelEvent event(QPointF(pos), QPointF(canvas->mapToGlobal(pos)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas, &event);
-}
 
 // A run of 20 samples at -30, -29, ... on automatic axes (x 0..19).
 void fill(ChartFixture &chart)
@@ -207,7 +198,7 @@ void TestChartPointer::wheelZoom()
     const double xTolerance = 1.5 * chart.unitsPerPixel(Axis::xBottom);
     const double yTolerance = 1.5 * chart.unitsPerPixel(Axis::yLeft);
 
-    wheel(chart.canvas, chart.at(pointer.x(), pointer.y()), delta, modifiers);
+    chart.wheel(chart.at(pointer.x(), pointer.y()), delta, modifiers);
 
     QVERIFY2(std::abs(chart.lower(Axis::xBottom) - xAfter.x()) <= xTolerance
                  && std::abs(chart.upper(Axis::xBottom) - xAfter.y()) <= xTolerance,
@@ -225,7 +216,7 @@ void TestChartPointer::wheelZoomStopsAutomaticScaling()
 {
     ChartFixture chart;
     fill(chart);
-    wheel(chart.canvas, chart.at(10.0, -20.0), 120, Qt::NoModifier);
+    chart.wheel(chart.at(10.0, -20.0), 120, Qt::NoModifier);
     const double yLow = chart.lower(Axis::yLeft);
     const double yHigh = chart.upper(Axis::yLeft);
     chart.add(50.0);
