@@ -501,25 +501,37 @@ void VirtualMeterTest::requestSplitting()
 
 void VirtualMeterTest::faultFollowsRepeats_data()
 {
+    // A fault on request 2. Each request is new or a re-send, as whoever drives the meter
+    // told it; the results are those the program's frame reads from the answers.
     QTest::addColumn<bool>("repeats");
     QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<QList<bool>>("resends");
     QTest::addColumn<QList<int>>("results");
 
     const QByteArray count = opmRecordCountRequest();
     const QByteArray type = devTypeRequest();
+    const QByteArray sample = realTimeValueRequest();
     const int retry = StatusRetry3;
-    QTest::newRow("re-sends, up to the limit") << true << QList<QByteArray>{type, count, count, count, count}
-                                               << QList<int>{DataFrame, retry, retry, retry, DataFrame};
-    QTest::newRow("another request between") << true << QList<QByteArray>{type, count, type, count}
-                                             << QList<int>{DataFrame, retry, DataFrame, DataFrame};
-    QTest::newRow("without repeats") << false << QList<QByteArray>{type, count, count}
-                                     << QList<int>{DataFrame, retry, DataFrame};
+    QTest::newRow("re-sends, up to the limit")
+        << true << QList<QByteArray>{type, count, count, count, count} << QList<bool>{false, false, true, true, true}
+        << QList<int>{DataFrame, retry, retry, retry, DataFrame};
+    // Every real-time request has the same bytes: the next one after an answer is new.
+    QTest::newRow("the same request anew")
+        << true << QList<QByteArray>{sample, sample, sample, sample, sample} << QList<bool>{false, false, true, false, true}
+        << QList<int>{DataFrame, retry, retry, DataFrame, DataFrame};
+    QTest::newRow("a re-send of another request")
+        << true << QList<QByteArray>{type, count, type, count} << QList<bool>{false, false, true, true}
+        << QList<int>{DataFrame, retry, DataFrame, DataFrame};
+    QTest::newRow("without repeats")
+        << false << QList<QByteArray>{type, count, count} << QList<bool>{false, false, true}
+        << QList<int>{DataFrame, retry, DataFrame};
 }
 
 void VirtualMeterTest::faultFollowsRepeats()
 {
     QFETCH(bool, repeats);
     QFETCH(QList<QByteArray>, requests);
+    QFETCH(QList<bool>, resends);
     QFETCH(QList<int>, results);
 
     MeterScenario scenario;
@@ -532,9 +544,9 @@ void VirtualMeterTest::faultFollowsRepeats()
     MeterResponder meter(scenario);
 
     QList<int> got;
-    for (const QByteArray &request : requests) {
+    for (int i = 0; i < requests.size(); ++i) {
         Frame frame;
-        got << frame.receive(meter.reply(request).bytes);
+        got << frame.receive(meter.reply(requests.at(i), resends.at(i)).bytes);
     }
     QCOMPARE(got, results);
 }

@@ -235,11 +235,13 @@ void LatencyFlowTest::slowSampleAnswer()
     QCOMPARE(rig.requests().first().number, FirstTestRequest);
     QCOMPARE(rig.chart()->sampleCount(), samples);
     const QList<MeterRequest> asked = rig.requests(RealTimeCommand);
-    QVERIFY(sendsFit(asked.size() - samples + 1, fewestSends, mostSends));
 
     // The meter takes a new reading for every request it answers, the re-sends it answers
     // included. Each sample must be the reading made for its own request: the slow one's
-    // first answer, and after it the readings that come after the re-sends' readings.
+    // first answer, and after it the readings that come after the re-sends' readings. Every
+    // sample request has the same bytes; the meter tells the slow one's re-sends from the
+    // next ticks' requests by when they come, and answers them as slowly, so that their
+    // answers are still on their way when the next samples are asked for.
     int answeredResends = -samples;
     for (const MeterRequest &r : asked)
         answeredResends += !r.ignored;
@@ -250,6 +252,9 @@ void LatencyFlowTest::slowSampleAnswer()
         QVERIFY2(qAbs(values.at(i) - meterReading(scenario, reading)) < 0.001,
                  qPrintable(QStringLiteral("sample %1 is %2, not reading %3").arg(i).arg(values.at(i)).arg(reading)));
     }
+    // Last, so that a sample taken from an earlier request's late answer is what a failure
+    // shows: waiting for that answer makes the later requests go out again as well.
+    QVERIFY(sendsFit(asked.size() - samples + 1, fewestSends, mostSends));
 }
 
 // The meter answers record 5 only after 1.6 s: the exchange gives up (after 1.3 s) and the

@@ -323,11 +323,10 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
         reply->bytes.clear();
 }
 
-MeterReply MeterResponder::reply(const QByteArray &request)
+MeterReply MeterResponder::reply(const QByteArray &request, bool resend)
 {
     const int number = ++requestCount;
-    // A request sent again unchanged right after itself: faults with `repeats` follow it.
-    repeatOf = request == lastRequest ? repeatOf : number;
+    repeatOf = resend && request == lastRequest ? repeatOf : number;
     lastRequest = request;
     MeterReply reply;
     if (!requestSumOk(request))

@@ -24,8 +24,11 @@ class MeterResponder
 public:
     explicit MeterResponder(const MeterScenario &scenario);
 
-    // One complete request (as split off by takeRequest); counts it.
-    MeterReply reply(const QByteArray &request);
+    // One complete request (as split off by takeRequest); counts it. `resend`: the caller
+    // took it for the request answered before it sent again, so faults with `repeats` follow
+    // it when it has that request's bytes. Only the caller can tell by when it came: the next
+    // request of a sampling run has the same bytes too.
+    MeterReply reply(const QByteArray &request, bool resend = false);
     int requestsAnswered() const { return requestCount; }
 
     // Splits the first complete request off the front of `buffer`. Bytes that cannot start a
@@ -55,5 +58,5 @@ private:
     int realTimeSamples = 0;
     QHash<int, int> faultsFired; // fault position -> times applied
     QByteArray lastRequest;      // the request answered before this one
-    int repeatOf = 0;            // the number of the request that the last one repeats (or is)
+    int repeatOf = 0;            // the number of the request that the last one re-sends (or is)
 };

@@ -91,7 +91,7 @@ struct MeterFault
 {
     bool always = false; // every request, without limit
     int request = 0;    // 0: not keyed by request number
-    bool repeats = false; // with `request`: also the same request sent again right after it
+    bool repeats = false; // with `request`: also the re-sends of that request
     int record = -1;    // -1: not keyed by record index
     int command = -1;   // only requests of this command; -1 any
     int times = 1;

@@ -188,6 +188,17 @@ bool VirtualMeter::waitForInput(int timeoutMs)
     return true;
 }
 
+// The program asks again only while nothing has come back: the same request before a whole
+// answer went out is a re-send. The next request of a sampling run has the same bytes, but it
+// goes out only after the answer before it came.
+bool VirtualMeter::isResend(const QByteArray &request)
+{
+    const bool resend = request == lastReceived && answersSent == answersSentBeforeLast;
+    lastReceived = request;
+    answersSentBeforeLast = answersSent;
+    return resend;
+}
+
 // Logs every request as soon as it arrives, also while an answer is still going out, and
 // queues it to be answered in turn; a meter that ignores requests while busy keeps only one.
 void VirtualMeter::receive()
@@ -200,10 +211,12 @@ void VirtualMeter::receive()
     QByteArray request;
     while (MeterResponder::takeRequest(pending, &request)) {
         const bool ignored = ignoreWhileBusy && (serving || !queue.isEmpty());
+        const bool resend = isResend(request);
         {
             std::lock_guard<std::mutex> lock(mutex);
             MeterRequest entry;
             entry.ignored = ignored;
+            entry.resend = resend;
             entry.number = log.size() + 1;
             entry.command = static_cast<quint8>(request.at(2));
             entry.bytes = request;
@@ -213,20 +226,20 @@ void VirtualMeter::receive()
         }
         changed.notify_all();
         if (!ignored)
-            queue.append(request);
+            queue.append({request, resend});
     }
 }
 
-void VirtualMeter::serve(const QByteArray &request)
+void VirtualMeter::serve(const Queued &queued)
 {
     serving = true;
-    answer(request);
+    answer(queued);
     serving = false;
 }
 
-void VirtualMeter::answer(const QByteArray &request)
+void VirtualMeter::answer(const Queued &queued)
 {
-    const MeterReply reply = responder->reply(request);
+    const MeterReply reply = responder->reply(queued.request, queued.resend);
     if (reply.delayMs > 0 && !pause(reply.delayMs))
         return;
     int offset = 0;
@@ -241,6 +254,8 @@ void VirtualMeter::answer(const QByteArray &request)
     }
     if (offset < reply.bytes.size() && !writeAll(reply.bytes.mid(offset)))
         return;
+    if (!reply.bytes.isEmpty())
+        ++answersSent;
     if (reply.vanish) {
         std::lock_guard<std::mutex> lock(mutex);
         closeTerminal();

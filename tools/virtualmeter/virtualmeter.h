@@ -23,6 +23,7 @@ struct MeterRequest
     bool sumOk = false;
     qint64 atMs = 0;   // milliseconds since the meter started
     bool ignored = false; // dropped unanswered: it came while the meter was busy (BusyBehaviour::Ignore)
+    bool resend = false;  // the request before it sent again: no whole answer went out between them
 };
 
 // A meter on a pseudo-terminal: the program opens the slave side like a serial port (by its
@@ -58,12 +59,19 @@ public:
     bool waitForRequests(int count, int timeoutMs) const;
 
 private:
+    struct Queued
+    {
+        QByteArray request;
+        bool resend = false;
+    };
+
     // Meter thread.
     void run();
     bool waitForInput(int timeoutMs); // false when the meter was told to stop or vanish
     void receive();
-    void serve(const QByteArray &request);
-    void answer(const QByteArray &request);
+    bool isResend(const QByteArray &request);
+    void serve(const Queued &queued);
+    void answer(const Queued &queued);
     bool pause(int ms); // false when the meter was told to stop or vanish meanwhile
     bool writeAll(const QByteArray &bytes);
     void closeTerminal();
@@ -77,8 +85,11 @@ private:
     int slave = -1; // held open so that the master never sees a hang-up between openings
     int wakePipe[2] = {-1, -1};
     QByteArray pending;         // meter thread: bytes of a request not yet complete
-    QList<QByteArray> queue;    // meter thread: requests waiting for their answer
+    QList<Queued> queue;        // meter thread: requests waiting for their answer
     bool serving = false;       // meter thread: an answer is being prepared or sent
+    int answersSent = 0;        // meter thread: answers sent whole
+    QByteArray lastReceived;    // meter thread: the request received last
+    int answersSentBeforeLast = 0; // meter thread: answersSent when it came
     const bool ignoreWhileBusy;
     std::thread loop;
     qint64 startedNs = 0;
