@@ -20,7 +20,7 @@ QHash<QString, MeterPort::OwedAnswers> &leftOwing()
 } // namespace
 
 MeterPort::MeterPort(const QString &listedName, const QSerialPortInfo &info)
-    : owed(leftOwing().take(listedName)), systemListed(!info.isNull())
+    : owed(leftOwing().take(listedName)), hasAnswered(owed.awaited()), systemListed(!info.isNull())
 {
     if (systemListed)
         setPort(info);
@@ -31,7 +31,7 @@ MeterPort::MeterPort(const QString &listedName, const QSerialPortInfo &info)
 
 MeterPort::~MeterPort()
 {
-    if (owed.awaited())
+    if (hasAnswered && owed.awaited())
         leftOwing().insert(listedName(), owed);
 }
 

@@ -16,10 +16,12 @@ class QSerialPortInfo;
 // the first answer, and an exchange that gave up may still be answered after it ended. Those
 // answers belong to the port they were asked on, whatever runs on other ports meanwhile and
 // however often the port is closed and opened again: the next exchange on the port waits for
-// them and drops them before it writes (Uart::exchange). When the port object goes while
-// answers are still awaited, the next port object of the same name takes them over until their
-// deadline, a few seconds at most: a new connection, or an opening by name after a scan, opens
-// the same meter anew, and on a real line the adapter hands over what came meanwhile.
+// them and drops them before it writes (Uart::exchange). When the port object of a meter goes
+// while answers are still awaited, the next port object of the same name takes them over until
+// their deadline, a few seconds at most: a new connection, or an opening by name after a scan,
+// opens the same meter anew, and on a real line the adapter hands over what came meanwhile. A
+// port that never answered leaves nothing behind: whatever a scan asked of it (a port with
+// nothing behind it, or no meter) would only hold up the next scan.
 //
 // Made, used and destroyed in one thread (the worker's).
 class MeterPort : public QSerialPort
@@ -52,6 +54,9 @@ public:
         bool awaited() const { return answers.complete() < requests && !deadline.hasExpired(); }
     };
     OwedAnswers owed;
+    // Some exchange on this port, or on the one whose owed answers it took over, got an answer
+    // that passed its checks.
+    bool hasAnswered = false;
 
 private:
     const bool systemListed;

@@ -367,6 +367,8 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
         }
     }
 
+    if (r != Incomplete && r != CheckFailed)
+        port->hasAnswered = true;
     expectLateAnswers(written, answers, answeredMs >= 0 ? answeredMs : clock.elapsed());
     return r;
 }

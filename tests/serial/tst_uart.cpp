@@ -50,6 +50,7 @@ private slots:
     void lateAnswersStayWithTheirMeter_data();
     void lateAnswersStayWithTheirMeter();
     void lateAnswersAwaitedAFewSecondsAtMost();
+    void silentPortLeavesNothingOwed();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -552,6 +553,23 @@ void UartTest::lateAnswersAwaitedAFewSecondsAtMost()
     // Three requests owed, each awaited for at most an exchange's 1.3 s and some slack.
     QVERIFY2(nextMs < 6000, qPrintable(QStringLiteral("the next exchange took %1 ms").arg(nextMs)));
     QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
+}
+
+// A port that answers nothing costs a scan one exchange; the requests it left unanswered do not
+// hold up the next scan, even when it comes at once.
+void UartTest::silentPortLeavesNothingOwed()
+{
+    VirtualMeter *mute = fixture->addMeter(QStringLiteral("mute"), SerialFixture::muteScenario());
+    QCOMPARE(Uart::init(false), Uart::Failed);
+    QCOMPARE(mute->requestCount(), 3);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Uart::init(false), Uart::Failed);
+    const qint64 scanMs = clock.elapsed();
+    QCOMPARE(mute->requestCount(), 6);
+    // One exchange of 1.3 s; waiting for the three answers owed would add 4.4 s.
+    QVERIFY2(scanMs < 3000, qPrintable(QStringLiteral("the second scan took %1 ms").arg(scanMs)));
 }
 
 void UartTest::vanishDuringExchange_data()
