@@ -111,6 +111,7 @@ private slots:
     void requestSplitting();
     void faultFollowsRepeats_data();
     void faultFollowsRepeats();
+    void delaysFollowEachOther();
     void scenarioFile_data();
     void scenarioFile();
 };
@@ -551,6 +552,24 @@ void VirtualMeterTest::faultFollowsRepeats()
     QCOMPARE(got, results);
 }
 
+// A meter slow on a request and slower on its re-send; other commands are not slowed.
+void VirtualMeterTest::delaysFollowEachOther()
+{
+    MeterScenario scenario;
+    MeterFault fault;
+    fault.always = true;
+    fault.command = 0x01;
+    fault.delayMs = 5; // replaced by the list
+    fault.delaysMs = {720, 1150};
+    scenario.faults.append(fault);
+    MeterResponder meter(scenario);
+
+    QList<int> delays;
+    for (const QByteArray &request : {devTypeRequest(), devTypeRequest(), devModelRequest(), devTypeRequest()})
+        delays << meter.reply(request, false).delayMs;
+    QCOMPARE(delays, (QList<int>{720, 1150, 0, 1150}));
+}
+
 void VirtualMeterTest::scenarioFile_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -565,6 +584,7 @@ void VirtualMeterTest::scenarioFile_data()
                    "waves": [{"state": 1, "kind": 0, "frequency": 5}]}]}},
         "busy": "ignore", "realtime": {"period": 8}, "faults": [{"always": true, "delayMs": 5},
         {"request": 4, "repeats": true, "times": 3, "delayMs": 5}, {"always": true, "command": 1, "delayMs": 9},
+        {"always": true, "command": 3, "delaysMs": [720, 1150]},
         {"record": 1, "kind": "pon", "times": 2, "status": 3, "chunks": [3], "pauseMs": 1,
          "garbage": "3f00", "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
                                  << QString();

@@ -304,7 +304,7 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
             continue;
         if (!f.always && (!(byRequest || byRecord) || faultsFired.value(i) >= f.times))
             continue;
-        ++faultsFired[i];
+        const int fired = ++faultsFired[i];
         if (f.status >= 0)
             reply->bytes = statusAnswer(f.status);
         if (f.badStart && !reply->bytes.isEmpty())
@@ -315,7 +315,8 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
         if (!f.chunks.isEmpty())
             reply->chunks = f.chunks;
         reply->pauseMs = std::max(reply->pauseMs, f.pauseMs);
-        reply->delayMs = std::max(reply->delayMs, f.delayMs);
+        const int delayMs = f.delaysMs.isEmpty() ? f.delayMs : f.delaysMs.at(std::min(fired, int(f.delaysMs.size())) - 1);
+        reply->delayMs = std::max(reply->delayMs, delayMs);
         reply->vanish = reply->vanish || f.vanish;
         silent = silent || f.silent;
     }

@@ -208,6 +208,8 @@ MeterFault readFault(const QJsonValue &value, const QString &path, QString *erro
     in.text("garbage", &garbage);
     fault.garbage = QByteArray::fromHex(garbage.toLatin1());
     in.integer("delayMs", &fault.delayMs);
+    for (const QJsonValue &delay : arrayAt(in, "delaysMs"))
+        fault.delaysMs.append(delay.toInt());
     in.boolean("vanish", &fault.vanish);
     if (!fault.always && fault.request <= 0 && fault.record < 0)
         in.fail(QStringLiteral("needs \"always\", \"request\" or \"record\""));

@@ -103,6 +103,8 @@ struct MeterFault
     int status = -1;    // a status answer with this code instead of the real answer
     QByteArray garbage; // appended to the answer
     int delayMs = 0;    // before the answer
+    QList<int> delaysMs; // instead of delayMs: the k-th time it applies, the k-th delay; the last
+                         // one every time after
     bool vanish = false; // close the pseudo-terminal and remove the link after this request
 };
 
