@@ -6,21 +6,22 @@
 
 namespace {
 
-// What the meters of destroyed port objects still owe, by listed name; nothing is kept past
-// its deadline. Never destroyed: the worker thread may still be using it while static objects
-// are torn down at exit.
-QHash<QString, MeterPort::OwedAnswers> &leftOwing()
+// What the meters of destroyed port objects may still send, by listed name; nothing is kept
+// past the time the last answer could come. Never destroyed: the worker thread may still be
+// using it while static objects are torn down at exit.
+QHash<QString, OwedAnswers> &leftOwing()
 {
-    static auto &owing = *new QHash<QString, MeterPort::OwedAnswers>;
+    static auto &owing = *new QHash<QString, OwedAnswers>;
+    const qint64 now = OwedAnswers::clockMs();
     for (auto it = owing.begin(); it != owing.end();)
-        it = it->awaited() ? std::next(it) : owing.erase(it);
+        it = it->mayStillCome(now) ? std::next(it) : owing.erase(it);
     return owing;
 }
 
 } // namespace
 
 MeterPort::MeterPort(const QString &listedName, const QSerialPortInfo &info)
-    : owed(leftOwing().take(listedName)), hasAnswered(owed.awaited()), systemListed(!info.isNull())
+    : owed(leftOwing().take(listedName)), systemListed(!info.isNull())
 {
     if (systemListed)
         setPort(info);
@@ -31,7 +32,7 @@ MeterPort::MeterPort(const QString &listedName, const QSerialPortInfo &info)
 
 MeterPort::~MeterPort()
 {
-    if (hasAnswered && owed.awaited())
+    if (owed.mayStillCome(OwedAnswers::clockMs()))
         leftOwing().insert(listedName(), owed);
 }
 

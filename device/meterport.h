@@ -1,9 +1,8 @@
 #pragma once
 
-#include "answercounter.h"
+#include "owedanswers.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QString>
 
@@ -16,12 +15,12 @@ class QSerialPortInfo;
 // the first answer, and an exchange that gave up may still be answered after it ended. Those
 // answers belong to the port they were asked on, whatever runs on other ports meanwhile and
 // however often the port is closed and opened again: the next exchange on the port waits for
-// them and drops them before it writes (Uart::exchange). When the port object of a meter goes
-// while answers are still awaited, the next port object of the same name takes them over until
-// their deadline, a few seconds at most: a new connection, or an opening by name after a scan,
-// opens the same meter anew, and on a real line the adapter hands over what came meanwhile. A
-// port that never answered leaves nothing behind: whatever a scan asked of it (a port with
-// nothing behind it, or no meter) would only hold up the next scan.
+// them and drops them before it writes (Uart::exchange). When a port object goes while answers
+// may still come, the next port object of the same name takes them over: a new connection, a
+// try right after a failed one, or an opening by name after a scan, opens the same meter anew,
+// and what it sent meanwhile may still wait on the line. Nothing is kept past the time the
+// last of them could come, a few seconds at most, so a port with nothing behind it costs the
+// scan right after little more than any scan.
 //
 // Made, used and destroyed in one thread (the worker's).
 class MeterPort : public QSerialPort
@@ -44,19 +43,8 @@ public:
     // came and `checkWhenEmpty` is set, looks whether the port is still there.
     ReadOutcome read(int waitMs, QByteArray *bytes, bool checkWhenEmpty);
 
-    // The answers the meter still owes after an exchange and until when they are awaited.
-    struct OwedAnswers
-    {
-        int requests = 0;      // written by that exchange
-        AnswerCounter answers; // seen so far, continued from that exchange's reads
-        QDeadlineTimer deadline{Qt::PreciseTimer};
-
-        bool awaited() const { return answers.complete() < requests && !deadline.hasExpired(); }
-    };
+    // What the meter still owes after the last exchange on this port.
     OwedAnswers owed;
-    // Some exchange on this port, or on the one whose owed answers it took over, got an answer
-    // that passed its checks.
-    bool hasAnswered = false;
 
 private:
     const bool systemListed;

@@ -1,14 +1,11 @@
 #include "uart.h"
 
-#include "answercounter.h"
 #include "frame.h"
 #include "identframes.h"
 #include "meterport.h"
 #include "protocol.h"
 
 #include <QDebug>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
 #include <QSerialPort>
@@ -32,17 +29,18 @@ constexpr int MaxNextReads = 4;
 constexpr int FirstResendRead = 2; // re-sends come before the 4th and 5th read only
 constexpr int MaxWrites = 1 + MaxNextReads - FirstResendRead;
 // The last re-send goes before the fifth read; its answer gets the first wait, as the first
-// request's did. Past that an exchange gives up, whatever the meter still sends.
+// request's did. An exchange accepts an answer complete within this time after its request,
+// whether it came in one piece or in parts; past that it gives up, whatever the meter still
+// sends.
 constexpr int LastWriteAtMs = FirstReadWaitMs + (MaxNextReads - 1) * NextReadWaitMs;
 constexpr int LongestAnswerWaitMs = LastWriteAtMs + FirstReadWaitMs;
-// Slack on the wait for late answers, per answer and in all.
-constexpr int LateSlackMs = 100;
-constexpr int LateSlackTotalMs = 200;
-// Each late answer is awaited at most as long as an exchange waits for an answer, however long
-// the writes took: a port that stops taking bytes must not hold the next exchange, and with it
-// the worker thread, for the minutes its write waits can add up to.
-constexpr int MaxLateWaitMs = MaxWrites * (LongestAnswerWaitMs + LateSlackMs) + LateSlackTotalMs;
-static_assert(MaxLateWaitMs <= 5000, "the wait for late answers stays within a few seconds");
+// An answer still owed after an exchange is awaited as long as an exchange accepts, and some
+// slack, after the request written last or the answer before it. However long the writes took,
+// the next exchange waits at most this long for each answer owed: a port that stops taking
+// bytes must not hold it, and with it the worker thread, for the minutes its write waits can
+// add up to.
+constexpr int OwedAnswerWaitMs = LongestAnswerWaitMs + 100;
+static_assert(MaxWrites * OwedAnswerWaitMs <= 5000, "the wait for late answers stays within a few seconds");
 
 // One entry of the port listing. A system port carries its QSerialPortInfo; an extra port is
 // known by its path only.
@@ -136,26 +134,10 @@ QString hexText(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
-// The wait of one read towards `deadline`: at most one short read.
-int stepUntil(const QDeadlineTimer &deadline)
+// The wait of one read towards `atMs` (on the monotonic clock): at most one short read.
+int stepUntil(qint64 atMs)
 {
-    return static_cast<int>(qBound<qint64>(0, deadline.remainingTime(), NextReadWaitMs));
-}
-
-// Remembers on the port how many of an exchange's requests may still be answered, and until
-// when: each answer may take as long as the exchange's own took (the exchange's length when
-// none came), but never longer than an exchange waits for an answer.
-void expectLateAnswers(int written, const AnswerCounter &answers, qint64 latencyMs)
-{
-    MeterPort::OwedAnswers &owed = port->owed;
-    owed = MeterPort::OwedAnswers();
-    const int outstanding = written - answers.complete();
-    if (outstanding <= 0)
-        return;
-    owed.requests = written;
-    owed.answers = answers;
-    const qint64 perAnswerMs = qMin<qint64>(latencyMs, LongestAnswerWaitMs) + LateSlackMs;
-    owed.deadline.setRemainingTime(outstanding * perAnswerMs + LateSlackTotalMs, Qt::PreciseTimer);
+    return static_cast<int>(qBound<qint64>(0, atMs - OwedAnswers::clockMs(), NextReadWaitMs));
 }
 
 // Before a request goes out: the answers the port still owes are waited for and dropped, and
@@ -163,18 +145,22 @@ void expectLateAnswers(int written, const AnswerCounter &answers, qint64 latency
 // this request. False when the port was found gone meanwhile.
 bool dropEarlierAnswers()
 {
-    MeterPort::OwedAnswers &owed = port->owed;
-    bool present = true;
+    OwedAnswers &owed = port->owed;
     QByteArray bytes;
-    while (present && owed.awaited()) {
-        const MeterPort::ReadOutcome read = port->read(stepUntil(owed.deadline), &bytes, true);
-        present = read != MeterPort::Gone;
+    auto takeLate = [&](int waitMs, bool timed) {
+        const MeterPort::ReadOutcome read = port->read(waitMs, &bytes, true);
         if (read == MeterPort::Data) {
             qDebug().noquote() << "late data " + hexText(bytes);
-            owed.answers.add(bytes);
+            owed.add(bytes, OwedAnswers::clockMs(), timed);
         }
-    }
-    owed = MeterPort::OwedAnswers();
+        return read != MeterPort::Gone;
+    };
+    // What came while nobody read (between exchanges, or while the port was closed) counts
+    // first: answers among it renew the wait for the ones after them.
+    bool present = !owed.mayStillCome(OwedAnswers::clockMs()) || takeLate(0, false);
+    while (present && owed.awaited(OwedAnswers::clockMs()))
+        present = takeLate(stepUntil(owed.dueMs()), true);
+    owed = OwedAnswers();
     const QByteArray stale = port->readAll();
     port->clear(QSerialPort::Input);
     if (!stale.isEmpty())
@@ -310,23 +296,14 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
     if (!dropEarlierAnswers())
         return Incomplete;
 
-    QElapsedTimer clock;
-    clock.start();
-    AnswerCounter answers;
-    int written = 0;
-    qint64 lastWriteMs = 0;
-    qint64 answeredMs = -1;
+    OwedAnswers sent(OwedAnswerWaitMs);
     auto send = [&] {
         writeRequest(request);
-        ++written;
-        lastWriteMs = clock.elapsed();
+        sent.wrote(OwedAnswers::clockMs());
     };
     auto take = [&](const QByteArray &bytes) {
-        answers.add(bytes);
-        const ParseResult r = frame->receive(bytes);
-        if (r != Incomplete && answeredMs < 0)
-            answeredMs = clock.elapsed();
-        return r;
+        sent.add(bytes, OwedAnswers::clockMs());
+        return frame->receive(bytes);
     };
 
     qDebug().noquote() << "write data " + hexText(request);
@@ -353,23 +330,21 @@ ParseResult exchange(const QByteArray &request, Frame *frame)
         r = take(bytes);
     }
 
-    // A meter that is only slow answers after the re-sends began: the last request written
-    // gets the first wait for its answer, as the first one did. (Not the whole read window:
-    // every silent port of a scan pays for it.)
-    if (r == Incomplete && written > 1) {
-        const QDeadlineTimer window(qMax<qint64>(0, lastWriteMs + FirstReadWaitMs - clock.elapsed()), Qt::PreciseTimer);
-        while (r == Incomplete && !window.hasExpired()) {
-            read = port->read(stepUntil(window), &bytes, true);
-            if (read == MeterPort::Gone)
-                return Incomplete;
-            if (read == MeterPort::Data)
-                r = take(bytes);
-        }
+    // The reads above end early when bytes come, so they say nothing of the time an answer
+    // took: the exchange gives up only when a silent line would, once the request has had the
+    // longest wait and the last request written the first wait. (Not the whole read window
+    // after the last re-send: every silent port of a scan pays for it.)
+    const qint64 endMs = qMax(sent.firstWriteMs() + LongestAnswerWaitMs, sent.lastWriteMs() + FirstReadWaitMs);
+    while (r == Incomplete && OwedAnswers::clockMs() < endMs) {
+        read = port->read(stepUntil(endMs), &bytes, true);
+        if (read == MeterPort::Gone)
+            return Incomplete;
+        if (read == MeterPort::Data)
+            r = take(bytes);
     }
 
-    if (r != Incomplete && r != CheckFailed)
-        port->hasAnswered = true;
-    expectLateAnswers(written, answers, answeredMs >= 0 ? answeredMs : clock.elapsed());
+    sent.ended(OwedAnswers::clockMs());
+    port->owed = sent;
     return r;
 }
 

@@ -1,6 +1,7 @@
 // The serial link against virtual meters on pseudo-terminals, driven from the test thread.
 
 #include "devdatas.h"
+#include "meterexchange.h"
 #include "frame.h"
 #include "protocol.h"
 #include "recordframes.h"
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(MeterFault)
+
+using namespace MeterExchange;
 
 class UartTest : public QObject
 {
@@ -50,7 +53,6 @@ private slots:
     void lateAnswersStayWithTheirMeter_data();
     void lateAnswersStayWithTheirMeter();
     void lateAnswersAwaitedAFewSecondsAtMost();
-    void silentPortLeavesNothingOwed();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -85,58 +87,8 @@ MeterFault onFirstRecord()
     return fault;
 }
 
-// Single-wave records R1..Rn with indexes 1..n, and a fault on the answers for one of them.
-MeterScenario recordsWithFault(int count, BusyBehaviour busy, const MeterFault &fault)
-{
-    MeterScenario scenario;
-    for (int i = 1; i <= count; ++i) {
-        MeterRecord record;
-        record.name = QStringLiteral("R%1").arg(i);
-        record.number = i;
-        record.waves.append(MeterWave());
-        scenario.recordSet(RecordKind::Opm).items.append(record);
-    }
-    scenario.opmCount = 40 + count; // unlike any byte of a record answer
-    scenario.busy = busy;
-    scenario.faults.append(fault);
-    return scenario;
-}
-
-MeterFault slowRecord(int index, int delayMs, int times)
-{
-    MeterFault fault;
-    fault.record = index;
-    fault.delayMs = delayMs;
-    fault.times = times; // every re-send of the request is as slow as the request
-    return fault;
-}
-
 // How long the terminal takes no bytes in lateAnswersAwaitedAFewSecondsAtMost.
 constexpr int StalledMs = 3000;
-
-QString takeRecord(int index)
-{
-    OpmValueFrame frame;
-    const ParseResult r = Uart::exchange(opmRecordRequest(index), &frame);
-    return r == DataFrame ? frame.record.name : QStringLiteral("result %1").arg(r);
-}
-
-int takeCount()
-{
-    ValueCountFrame frame;
-    return Uart::exchange(opmRecordCountRequest(), &frame) == DataFrame ? frame.count : -1;
-}
-
-// Record indexes asked for, in order, leaving out the identification.
-QList<int> indexesAsked(const VirtualMeter *meter)
-{
-    QList<int> out;
-    for (const MeterRequest &r : meter->requests()) {
-        if (r.command == 0x06)
-            out << ((quint8(r.bytes.at(4)) << 8) | quint8(r.bytes.at(5)));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -148,12 +100,7 @@ void UartTest::init()
 
 void UartTest::cleanup()
 {
-    Uart::closePort(true);
-    qDeleteAll(Uart::candidatePorts);
-    Uart::candidatePorts.clear();
-    Uart::portNames.clear();
-    Uart::portName.clear();
-    Uart::baudRate = 9600;
+    resetLink();
     fixture.reset();
 }
 
@@ -335,11 +282,11 @@ void UartTest::exchange_data()
     f.chunks = {3};
     f.pauseMs = 40;
     QTest::newRow("3 bytes, then the rest") << f << int(DataFrame);
-    // Each read takes what has come; five reads of a dribbling answer are not enough.
+    // Each read takes what has come; the exchange reads on until the answer is whole.
     f = onFirstRecord();
     f.chunks = {1, 1, 1, 1, 1, 1};
     f.pauseMs = 60;
-    QTest::newRow("dribbling answer") << f << int(Incomplete);
+    QTest::newRow("dribbling answer") << f << int(DataFrame);
     f = onFirstRecord();
     f.delayMs = 550;
     QTest::newRow("after the first wait") << f << int(DataFrame);
@@ -468,7 +415,7 @@ void UartTest::meterGoneWhileLateAnswersAreAwaited()
     QCOMPARE(Uart::port->bytesToWrite(), 0);
 }
 
-enum class Reopening { ByNameAfterAScan, AtTheMetersRequest, NewConnection };
+enum class Reopening { ByNameAfterAScan, AtTheMetersRequest, NewConnection, NewConnectionAfterASilentPort };
 Q_DECLARE_METATYPE(Reopening)
 
 void UartTest::lateAnswersStayWithTheirMeter_data()
@@ -478,6 +425,9 @@ void UartTest::lateAnswersStayWithTheirMeter_data()
     QTest::newRow("opened by name after a scan that asked another meter") << Reopening::ByNameAfterAScan << 0;
     QTest::newRow("reopened, as the meter asks for") << Reopening::AtTheMetersRequest << 950;
     QTest::newRow("a new connection right after a disconnection") << Reopening::NewConnection << SlowMeter::GivenUpDelayMs;
+    // The scan waits on the silent port while the meter's late answers pile up unread.
+    QTest::newRow("the same, a silent port listed first")
+        << Reopening::NewConnectionAfterASilentPort << SlowMeter::GivenUpDelayMs;
 }
 
 // A meter slow to answer still owes answers to re-sent requests when its port is opened again:
@@ -489,6 +439,8 @@ void UartTest::lateAnswersStayWithTheirMeter()
     QFETCH(Reopening, reopening);
     QFETCH(int, recordDelayMs);
 
+    if (reopening == Reopening::NewConnectionAfterASilentPort)
+        fixture->addMeter(QStringLiteral("silent"), SerialFixture::muteScenario());
     MeterScenario slow = recordsWithFault(2, BusyBehaviour::Queue, slowRecord(1, recordDelayMs, 3));
     slow.identity.model = QStringLiteral("slow");
     slow.identity.version = QStringLiteral("2.7.1");
@@ -508,6 +460,7 @@ void UartTest::lateAnswersStayWithTheirMeter()
         QCOMPARE(Uart::init(true), Uart::Connected);
         break;
     case Reopening::NewConnection:
+    case Reopening::NewConnectionAfterASilentPort:
         connectTo(QStringLiteral("slow"));
         QCOMPARE(takeRecord(1), QStringLiteral("result 0")); // given up; all three sends owed
         Uart::closePort(true);
@@ -553,23 +506,6 @@ void UartTest::lateAnswersAwaitedAFewSecondsAtMost()
     // Three requests owed, each awaited for at most an exchange's 1.3 s and some slack.
     QVERIFY2(nextMs < 6000, qPrintable(QStringLiteral("the next exchange took %1 ms").arg(nextMs)));
     QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
-}
-
-// A port that answers nothing costs a scan one exchange; the requests it left unanswered do not
-// hold up the next scan, even when it comes at once.
-void UartTest::silentPortLeavesNothingOwed()
-{
-    VirtualMeter *mute = fixture->addMeter(QStringLiteral("mute"), SerialFixture::muteScenario());
-    QCOMPARE(Uart::init(false), Uart::Failed);
-    QCOMPARE(mute->requestCount(), 3);
-
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(Uart::init(false), Uart::Failed);
-    const qint64 scanMs = clock.elapsed();
-    QCOMPARE(mute->requestCount(), 6);
-    // One exchange of 1.3 s; waiting for the three answers owed would add 4.4 s.
-    QVERIFY2(scanMs < 3000, qPrintable(QStringLiteral("the second scan took %1 ms").arg(scanMs)));
 }
 
 void UartTest::vanishDuringExchange_data()

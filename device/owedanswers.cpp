@@ -1,0 +1,44 @@
+#include "owedanswers.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+qint64 OwedAnswers::clockMs()
+{
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+}
+
+void OwedAnswers::wrote(qint64 atMs)
+{
+    writes.append(atMs);
+}
+
+void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
+{
+    const int before = answers.complete();
+    answers.add(bytes);
+    for (int k = before; k < answers.complete(); ++k) {
+        // A meter that answers in turn answers the k-th request it got k-th, and no sooner than
+        // the answer before it. When that one waited unread, it may have come long before it
+        // was counted: only the request's own time is known to be earlier.
+        if (timed && k < writes.size()) {
+            const qint64 since = backlog ? writes.at(k) : std::max(writes.at(k), renewedMs);
+            slowestMs = std::max(slowestMs, atMs - since);
+        }
+        renewedMs = atMs;
+        backlog = !timed;
+    }
+}
+
+void OwedAnswers::ended(qint64 atMs)
+{
+    lastMs = atMs + qint64(outstanding()) * waitMs;
+}
+
+qint64 OwedAnswers::dueMs() const
+{
+    // A quarter more than the slowest answer seen, for a meter slower than an exchange accepts.
+    const qint64 wait = std::max<qint64>(waitMs, slowestMs + slowestMs / 4);
+    return std::min(lastMs, std::max(lastWriteMs(), renewedMs) + wait);
+}

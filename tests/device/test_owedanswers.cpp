@@ -1,0 +1,95 @@
+// How long the answers a meter still owes are awaited: each from the request written last or
+// the answer before it, longer for a meter slower than an exchange accepts, never past the time
+// the last could come.
+#include "owedanswers.h"
+
+#include <QtTest>
+
+class OwedAnswersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waits_data();
+    void waits();
+};
+
+namespace {
+
+const int WaitMs = 1400;
+const QByteArray Answer = QByteArray::fromHex("3f0100000141");
+
+// Plays `script`, events separated by blanks: "w700" a request written at 700 ms, "a720" an
+// answer read at 720 ms, "b2800" an answer found waiting unread at 2800 ms, "e720" the end of
+// the exchange.
+OwedAnswers play(const QString &script)
+{
+    OwedAnswers owed(WaitMs);
+    for (const QString &event : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qint64 at = event.mid(1).toLongLong();
+        switch (event.at(0).toLatin1()) {
+        case 'w': owed.wrote(at); break;
+        case 'a': owed.add(Answer, at); break;
+        case 'b': owed.add(Answer, at, false); break;
+        case 'e': owed.ended(at); break;
+        }
+    }
+    return owed;
+}
+
+} // namespace
+
+void OwedAnswersTest::waits_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("outstanding");
+    QTest::addColumn<int>("dueMs");  // the next answer's latest time
+    QTest::addColumn<int>("lastMs"); // some answer may still come before this, none after
+
+    QTest::newRow("answered at once") << "w0 a40 e40" << 0 << 0 << 0;
+    QTest::newRow("a re-send answered after the first answer")
+        << "w0 w700 a720 e720" << 1 << 720 + WaitMs << 720 + WaitMs;
+    QTest::newRow("which came slower than the first") << "w0 w700 a720 e720 a1870" << 0 << 0 << 0;
+    QTest::newRow("a re-send after the answer began")
+        << "w0 w200 w300 a1000 e1000" << 2 << 1000 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("each answer renews the wait")
+        << "w0 w700 w800 a1000 e1000 a2000" << 1 << 2000 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("nothing came: from the last request")
+        << "w0 w700 w800 e1300" << 3 << 800 + WaitMs << 1300 + 3 * WaitMs;
+    // 1600 ms for the first request: the next answers may take as long, and a quarter more.
+    QTest::newRow("slower than an exchange accepts")
+        << "w0 w700 w800 e1300 a1600" << 2 << 1600 + 2000 << 1300 + 3 * WaitMs;
+    QTest::newRow("and so the one after it") << "w0 w700 w800 e1300 a1600 a3200" << 1 << 3200 + 2000 << 1300 + 3 * WaitMs;
+    QTest::newRow("never past the last one's time") << "w0 w700 w800 e1300 a2600" << 2 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("answers that waited unread renew the wait, not the pace")
+        << "w0 w700 w800 e1300 b2800 b2800" << 1 << 2800 + WaitMs << 1300 + 3 * WaitMs;
+    // The answer after one found waiting took at most 2400 ms from its own request.
+    QTest::newRow("and the pace after them from the request")
+        << "w0 w700 w800 e1300 b2600 a3100" << 1 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("a quick one after them") << "w0 w700 w800 e1300 b1500 a1600" << 1 << 1600 + WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("one request, nothing came") << "w0 e1300" << 1 << WaitMs << 1300 + WaitMs;
+}
+
+void OwedAnswersTest::waits()
+{
+    QFETCH(QString, script);
+    QFETCH(int, outstanding);
+    QFETCH(int, dueMs);
+    QFETCH(int, lastMs);
+
+    const OwedAnswers owed = play(script);
+    QCOMPARE(owed.outstanding(), outstanding);
+    if (outstanding == 0) {
+        QVERIFY(!owed.awaited(0));
+        QVERIFY(!owed.mayStillCome(0));
+        return;
+    }
+    QCOMPARE(owed.dueMs(), qint64(dueMs));
+    QVERIFY(owed.awaited(dueMs - 1));
+    QVERIFY(!owed.awaited(dueMs));
+    QVERIFY(owed.mayStillCome(lastMs - 1));
+    QVERIFY(!owed.mayStillCome(lastMs));
+}
+
+QTEST_GUILESS_MAIN(OwedAnswersTest)
+#include "test_owedanswers.moc"
