@@ -95,6 +95,16 @@ int main(int argc, char *argv[])
     scenario.identity.mode = 1;
     scenario.identity.model = QStringLiteral("bench meter");
     scenario.recordSet(RecordKind::Opm).generated = records;
+    // A slow meter: every record answered after this long, requests that come meanwhile
+    // answered in turn or dropped.
+    if (argc > 2) {
+        MeterFault slow;
+        slow.always = true;
+        slow.command = recordCommand(RecordKind::Opm);
+        slow.delayMs = atoi(argv[2]);
+        scenario.faults.append(slow);
+        scenario.busy = argc > 3 && QByteArray(argv[3]) == "ignore" ? BusyBehaviour::Ignore : BusyBehaviour::Queue;
+    }
     VirtualMeter meter(scenario);
     QTemporaryDir dir;
     if (!meter.start(dir.filePath(QStringLiteral("meter")))) {
@@ -136,7 +146,7 @@ int main(int argc, char *argv[])
     const double seconds = totalNs / 1e9;
     std::printf("records imported          %d of %d%s\n", imported, records, finished ? "" : " (timed out)");
     std::printf("total time                %.3f s\n", seconds);
-    std::printf("throughput                %.0f records/s\n", imported / seconds);
+    std::printf("throughput                %.2f records/s\n", imported / seconds);
     if (firstPageNs && imported > 100) {
         std::printf("  first page (shown)      %.0f records/s\n", 100 / (firstPageNs / 1e9));
         std::printf("  later pages (stored)    %.0f records/s\n", (imported - 100) / ((totalNs - firstPageNs) / 1e9));

@@ -34,6 +34,42 @@ inline void addLatencyRows()
     }
 }
 
+// Columns busy, delaysMs and firstStatus: one record is answered after the first delay, its
+// re-send (and every later request for it) after the second, as a meter whose load varies
+// does; a queueing meter answers the re-send that long after the first answer. firstStatus: the
+// first answer is a status answer with this code (-1: the record).
+inline void addVariedRows()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<QList<int>>("delaysMs");
+    QTest::addColumn<int>("firstStatus");
+
+    const struct { BusyBehaviour busy; const char *name; } meters[] = {
+        {BusyBehaviour::Queue, "queues"}, {BusyBehaviour::Ignore, "ignores"}};
+    for (const auto &m : meters) {
+        QTest::addRow("%s, 720 then 1150 ms", m.name) << m.busy << QList<int>{720, 1150} << -1;
+        QTest::addRow("%s, 750 then 1250 ms", m.name) << m.busy << QList<int>{750, 1250} << -1;
+        QTest::addRow("%s, a retry status after 750 ms, then 1250 ms", m.name) << m.busy << QList<int>{750, 1250} << 3;
+    }
+}
+
+// The faults of a row of addVariedRows, on the record with this index.
+inline QList<MeterFault> variedFaults(int record, const QList<int> &delaysMs, int firstStatus)
+{
+    MeterFault slow;
+    slow.record = record;
+    slow.times = 100;
+    slow.delaysMs = delaysMs;
+    QList<MeterFault> faults{slow};
+    if (firstStatus >= 0) {
+        MeterFault status;
+        status.record = record;
+        status.status = firstStatus;
+        faults << status;
+    }
+    return faults;
+}
+
 // An exchange waits 1.3 s at most: it gives up on an answer that takes this long.
 constexpr int GivenUpDelayMs = 1600;
 

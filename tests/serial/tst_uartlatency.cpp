@@ -7,14 +7,13 @@
 #include "devdatas.h"
 #include "meterexchange.h"
 #include "serialfixture.h"
+#include "slowmeter.h"
 #include "uart.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(BusyBehaviour)
 
 using namespace MeterExchange;
 
@@ -148,38 +147,16 @@ void UartLatencyTest::importsEachRecordOnce(BusyBehaviour busy, const QList<Mete
 
 void UartLatencyTest::variedAnswerTimes_data()
 {
-    QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<QList<int>>("delaysMs"); // the slow record's sends, in turn
-    QTest::addColumn<int>("firstStatus");      // the first answer's status; -1 the record
-
-    for (const auto &m : Meters) {
-        QTest::addRow("%s, 720 then 1150 ms", m.name) << m.busy << QList<int>{720, 1150} << -1;
-        QTest::addRow("%s, 750 then 1250 ms", m.name) << m.busy << QList<int>{750, 1250} << -1;
-        QTest::addRow("%s, a retry status after 750 ms, then 1250 ms", m.name)
-            << m.busy << QList<int>{750, 1250} << 3;
-    }
+    SlowMeter::addVariedRows();
 }
 
-// Record 5's answer comes after the first delay, its re-send's (and every later request's for
-// it) after the second: a queueing meter answers the re-send that long after the first answer.
 void UartLatencyTest::variedAnswerTimes()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(QList<int>, delaysMs);
     QFETCH(int, firstStatus);
 
-    MeterFault slow;
-    slow.record = SlowRecord;
-    slow.times = 100;
-    slow.delaysMs = delaysMs;
-    QList<MeterFault> faults{slow};
-    if (firstStatus >= 0) {
-        MeterFault status;
-        status.record = SlowRecord;
-        status.status = firstStatus;
-        faults << status;
-    }
-    importsEachRecordOnce(busy, faults);
+    importsEachRecordOnce(busy, SlowMeter::variedFaults(SlowRecord, delaysMs, firstStatus));
 }
 
 void UartLatencyTest::slowTypeAnswersVary_data()

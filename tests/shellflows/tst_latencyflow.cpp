@@ -1,6 +1,7 @@
 // A meter that is slow to answer one request, through the main window and the serial worker:
 // the record import, its count and a sampling run each take every answer once and in order,
-// whether the meter answers the re-sent requests in turn or ignores them while busy. The late
+// whether the meter answers the re-sent requests in turn or ignores them while busy, and however
+// its answer time varies from one send to the next. The late
 // answers of an exchange that gave up are not taken by the next import's count request. A
 // meter slow to tell its type, scanned before another port, is identified by its own answers.
 #include "shellflow.h"
@@ -157,6 +158,8 @@ private slots:
     void initTestCase();
     void slowRecordAnswer_data() { SlowMeter::addLatencyRows(); }
     void slowRecordAnswer();
+    void variedRecordAnswer_data() { SlowMeter::addVariedRows(); }
+    void variedRecordAnswer();
     void slowCountAnswer_data() { SlowMeter::addLatencyRows(); }
     void slowCountAnswer();
     void slowSampleAnswer_data() { SlowMeter::addLatencyRows(); }
@@ -191,6 +194,25 @@ void LatencyFlowTest::slowRecordAnswer()
                                 + range(SlowRecord + 1, Records + 1);
     QCOMPARE(asked, expected);
     QCOMPARE(rig.requests(CountCommand).size(), 1);
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+// Record 5 is answered sooner than its re-send, or first with a retry status: the view shows
+// each record once, in order.
+void LatencyFlowTest::variedRecordAnswer()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(QList<int>, delaysMs);
+    QFETCH(int, firstStatus);
+
+    MeterScenario scenario = slowMeter(busy, MeterFault());
+    scenario.faults = SlowMeter::variedFaults(SlowRecord, delaysMs, firstStatus);
+    FlowRig rig(scenario);
+    QVERIFY(rig.start() && rig.open(QStringLiteral("OPM meter"), "opmBtn"));
+    QVERIFY(import(rig));
+
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
+    QCOMPARE(rig.progress()->maximum(), Records);
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
