@@ -164,6 +164,10 @@ void UartWorker::checkPort()
         return;
     detachWatchdog();
     detachPortErrors();
+    // The check can come before the port's first read error (a tick queued while this thread
+    // was busy or waiting for a processor): closed only with its delayed destruction, the port
+    // would flood its read errors until then, all the longer the busier the machine.
+    Uart::closePort(false);
     connected = false;
     ThreadHandoff::publish();
     emit uartClosed();

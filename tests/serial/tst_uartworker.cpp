@@ -12,13 +12,16 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQueue>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QThread>
 #include <QtTest>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -133,6 +136,82 @@ struct ReceiverCount : QObject
     }
 };
 
+// The read errors of the current port, counted in the worker's thread, and how many had come
+// when the port closed and when the loss was reported.
+class PortWatch
+{
+public:
+    struct Counts
+    {
+        int errors = 0;
+        int atClose = -1; // -1: not yet
+        int atLoss = -1;
+    };
+
+    void readError()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++counts.errors;
+    }
+    void closing()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        counts.atClose = counts.errors;
+        closed.notify_all();
+    }
+    void lossReported()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        counts.atLoss = counts.errors;
+    }
+    // Without turning this thread's event loop.
+    bool waitForClose()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return closed.wait_for(lock, std::chrono::seconds(5), [this] { return counts.atClose >= 0; });
+    }
+    Counts now()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return counts;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable closed;
+    Counts counts;
+};
+
+// Holds the worker's thread in a job until opened.
+class Gate
+{
+public:
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return opened; });
+    }
+    void waitUntilEntered()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return entered; });
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        opened = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool opened = false;
+};
+
 } // namespace
 
 class UartWorkerTest : public QObject
@@ -148,6 +227,7 @@ private slots:
     void requestWithoutPort_data();
     void requestWithoutPort();
     void connectAndExchange();
+    void vanishWhileConnected_data();
     void vanishWhileConnected();
     void closeUartRunsTheReceiverAtOnce();
     void connectingRightAfterACloseKeepsTheNewPort();
@@ -274,31 +354,82 @@ void UartWorkerTest::connectAndExchange()
     QCOMPARE(window->frameStillSent, (QList<bool>{false, false}));
 }
 
+void UartWorkerTest::vanishWhileConnected_data()
+{
+    QTest::addColumn<bool>("watchdogFirst");
+    QTest::newRow("read error first") << false;
+    // A watchdog tick queued while the worker's thread was held up (by a job, or by a busy
+    // machine) reaches the worker before the port's first read error.
+    QTest::newRow("watchdog first") << true;
+}
+
 void UartWorkerTest::vanishWhileConnected()
 {
+    QFETCH(bool, watchdogFirst);
+
     connectMeter();
     QVERIFY(traceLink());
     // A vanished terminal makes the port report read errors as fast as the event loop turns
-    // until it is closed; the worker closes it as soon as it knows the port is gone.
-    auto errors = std::make_shared<std::atomic<int>>(0);
-    QVERIFY(WorkerThread::run([errors] {
-        return bool(QObject::connect(Uart::port, &QSerialPort::errorOccurred, [errors](QSerialPort::SerialPortError e) {
+    // until it is closed: whichever learns of the loss first, the read error or the watchdog,
+    // closes the port at once.
+    auto watch = std::make_shared<PortWatch>();
+    std::shared_ptr<Trace> record = trace;
+    QThread *const workerThread = worker->thread();
+    QVERIFY(WorkerThread::run([watch, record, workerThread] {
+        QObject::connect(Uart::port, &QSerialPort::errorOccurred, [watch](QSerialPort::SerialPortError e) {
             if (e == QSerialPort::ReadError)
-                ++*errors;
+                watch->readError();
+        });
+        return bool(QObject::connect(Uart::port, &QIODevice::aboutToClose, [watch, record, workerThread] {
+            record->add(QStringLiteral("port closed"), workerThread);
+            watch->closing();
         }));
     }));
+    const auto loss = connect(worker, &UartWorker::uartClosed, worker, [watch] { watch->lossReported(); },
+                              Qt::DirectConnection);
+    const auto undoLoss = qScopeGuard([loss] { disconnect(loss); });
 
-    meter->vanish();
-    QTRY_COMPARE(trace->list().size(), 2); // spins this thread, where the watchdog ticks
-    QCOMPARE(trace->list(), (QStringList{"uartClosed in worker", "port destroyed in worker"}));
-    QVERIFY(trace->msBetween(0, 1) >= 9.0);
+    if (watchdogFirst) {
+        Gate gate;
+        // Runner calls come from one thread at a time: this one makes none until the join.
+        std::thread holder([&gate] { WorkerThread::run([&gate] { gate.pass(); }); });
+        const auto release = qScopeGuard([&gate, &holder] {
+            gate.open();
+            holder.join();
+        });
+        gate.waitUntilEntered();
+        meter->vanish();
+        // Ticks after the loss: the first may fall within the minimum spacing of the last
+        // check; the second does not. The worker's check is queued before this receiver runs.
+        int ticks = 0;
+        const auto counting = connect(&worker->timer, &QTimer::timeout, window.get(), [&ticks] { ++ticks; });
+        const auto undoCounting = qScopeGuard([counting] { disconnect(counting); });
+        QTRY_VERIFY(ticks >= 2);
+    } else {
+        // This thread's event loop stays still, so that no tick is queued: ticks already on
+        // their way find the port still there, and only the read failure can close it.
+        WorkerThread::run([] {});
+        meter->vanish();
+        QVERIFY(watch->waitForClose());
+        QCOMPARE(trace->list(), QStringList{"port closed in worker"});
+        QVERIFY(watch->now().atClose > 0);
+    }
+
+    QTRY_COMPARE(trace->list().size(), 3); // spins this thread, where the watchdog ticks
     QTRY_COMPARE(window->closed, 1);
-    QVERIFY(!worker->isConnected());
-    QVERIFY(!worker->isPortPresent());
-    QVERIFY2(*errors < 100, qPrintable(QString::number(*errors) + " read errors"));
-
     QTest::qWait(SettleMs);
     QCOMPARE(window->closed, 1);
+    // No read error comes once the loss is known, and the flood ends with the close.
+    const PortWatch::Counts counts = watch->now();
+    QCOMPARE(counts.errors, counts.atLoss);
+    QCOMPARE(counts.errors, counts.atClose);
+    if (watchdogFirst)
+        QCOMPARE(counts.atLoss, 0); // the check did come first
+
+    QCOMPARE(trace->list(), (QStringList{"port closed in worker", "uartClosed in worker", "port destroyed in worker"}));
+    QVERIFY(trace->msBetween(1, 2) >= 9.0);
+    QVERIFY(!worker->isConnected());
+    QVERIFY(!worker->isPortPresent());
 }
 
 void UartWorkerTest::closeUartRunsTheReceiverAtOnce()
