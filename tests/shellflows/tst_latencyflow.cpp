@@ -168,6 +168,8 @@ private slots:
     void newImportAfterAnExchangeGaveUp();
     void slowTypeAnswerBesideAnotherPort_data() { SlowMeter::addSlowTypeRows(); }
     void slowTypeAnswerBesideAnotherPort();
+    void connectAgainAfterAFailedConnection_data();
+    void connectAgainAfterAFailedConnection();
 };
 
 void LatencyFlowTest::initTestCase()
@@ -341,6 +343,64 @@ void LatencyFlowTest::slowTypeAnswerBesideAnotherPort()
 
     rig.button("opmBtn")->click();
     QVERIFY(rig.button("opmBtn")->isChecked());
+    rig.mark = rig.meter.requestCount();
+    QVERIFY(import(rig));
+    QCOMPARE(rig.progress()->maximum(), Records);
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
+    QCOMPARE(rig.recordIndexes(RecordCommand), range(1, Records + 1));
+}
+
+void LatencyFlowTest::connectAgainAfterAFailedConnection_data()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<QList<int>>("typeDelays"); // every device-type answer's, in turn
+    QTest::addColumn<bool>("firstSpoilt");      // the first one with a bad sum
+
+    QTest::newRow("queues, 950 ms, the first answer spoilt") << BusyBehaviour::Queue << QList<int>{950} << true;
+    QTest::newRow("ignores, 950 ms, the first answer spoilt") << BusyBehaviour::Ignore << QList<int>{950} << true;
+    QTest::newRow("queues, the first answer after 1400 ms, then 950 ms")
+        << BusyBehaviour::Queue << QList<int>{1400, 950} << false;
+    QTest::newRow("ignores, the first answer after 1400 ms, then 950 ms")
+        << BusyBehaviour::Ignore << QList<int>{1400, 950} << false;
+}
+
+// "Failed to connect device": the meter's first device-type answer was spoilt on the line, or
+// came after the scan gave up. The user confirms and connects again at once: the window shows
+// the meter's own model (a try may fail once more, the third connects), and an import takes
+// each record once.
+void LatencyFlowTest::connectAgainAfterAFailedConnection()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(QList<int>, typeDelays);
+    QFETCH(bool, firstSpoilt);
+
+    MeterScenario scenario = slowMeter(busy, MeterFault());
+    MeterFault slowType;
+    slowType.always = true;
+    slowType.command = 0x01;
+    slowType.delaysMs = typeDelays;
+    MeterFault spoilt;
+    spoilt.request = 1;
+    spoilt.badSum = firstSpoilt;
+    scenario.faults = {slowType, spoilt};
+    FlowRig rig(scenario);
+    QVERIFY(rig.start());
+
+    QLabel *model = rig.label("deviceLabel");
+    for (int tried = 1; tried <= 3 && model->text() == QLatin1String("No connection"); ++tried) {
+        const int failures = rig.modals.informations.size();
+        rig.button("connectBtn")->click();
+        QVERIFY(QTest::qWaitFor([&] { return model->text() != QLatin1String("No connection") || rig.modals.informations.size() > failures; }, 30000));
+        QVERIFY2(tried > 1 || model->text() == QLatin1String("No connection"), "the first try connected");
+        QVERIFY2(tried != 2 || !firstSpoilt || model->text() != QLatin1String("No connection"), "the try right after failed");
+    }
+    QCOMPARE(model->text(), QStringLiteral("OPM meter"));
+    QCOMPARE(DevDatas::instance()->typeCode, 6);
+    for (const QString &text : qAsConst(rig.modals.informations))
+        QCOMPARE(text, QStringLiteral("Failed to connect device"));
+    QVERIFY(rig.modals.unexpected.isEmpty());
+
+    rig.button("opmBtn")->click();
     rig.mark = rig.meter.requestCount();
     QVERIFY(import(rig));
     QCOMPARE(rig.progress()->maximum(), Records);
