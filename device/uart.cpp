@@ -35,10 +35,11 @@ constexpr int MaxWrites = 1 + MaxNextReads - FirstResendRead;
 constexpr int LastWriteAtMs = FirstReadWaitMs + (MaxNextReads - 1) * NextReadWaitMs;
 constexpr int LongestAnswerWaitMs = LastWriteAtMs + FirstReadWaitMs;
 // An answer still owed after an exchange is awaited as long as an exchange accepts, and some
-// slack, after the request written last or the answer before it. However long the writes took,
-// the next exchange waits at most this long for each answer owed: a port that stops taking
-// bytes must not hold it, and with it the worker thread, for the minutes its write waits can
-// add up to.
+// slack, after the request written last or the answer before it (OwedAnswers). However long
+// the writes took and however slow the meter, the next exchange waits for them at most this
+// long per answer owed, counted from the end of the exchange: a port that stops taking bytes
+// must not hold it, and with it the worker thread, for the minutes its write waits can add up
+// to.
 constexpr int OwedAnswerWaitMs = LongestAnswerWaitMs + 100;
 static_assert(MaxWrites * OwedAnswerWaitMs <= 5000, "the wait for late answers stays within a few seconds");
 
