@@ -317,10 +317,12 @@ void UartLatencyTest::tryAfterAFailedConnection()
     Uart::PortInitState state = Uart::Failed;
     for (int tried = 1; tried < 4 && state != Uart::Connected; ++tried) {
         state = Uart::init(false);
-        if (state == Uart::Connected)
+        if (state == Uart::Connected) {
             QCOMPARE(DevDatas::instance()->devType, QStringLiteral("slow"));
-        else
+            qInfo("connected on try %d after the failed one", tried);
+        } else {
             QVERIFY2(!secondTryConnects, "the try right after the failed one failed too");
+        }
     }
     QCOMPARE(state, Uart::Connected);
     QCOMPARE(DevDatas::instance()->version, QStringLiteral("2.7.1"));
