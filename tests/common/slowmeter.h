@@ -34,6 +34,14 @@ inline void addLatencyRows()
     }
 }
 
+// A meter that answers requests coming while it is busy in turn, and one that drops them.
+struct BusyMeter
+{
+    BusyBehaviour busy;
+    const char *name;
+};
+constexpr BusyMeter BusyMeters[] = {{BusyBehaviour::Queue, "queues"}, {BusyBehaviour::Ignore, "ignores"}};
+
 // Columns busy, delaysMs and firstStatus: one record is answered after the first delay, its
 // re-send (and every later request for it) after the second, as a meter whose load varies
 // does; a queueing meter answers the re-send that long after the first answer. firstStatus: the
@@ -44,9 +52,7 @@ inline void addVariedRows()
     QTest::addColumn<QList<int>>("delaysMs");
     QTest::addColumn<int>("firstStatus");
 
-    const struct { BusyBehaviour busy; const char *name; } meters[] = {
-        {BusyBehaviour::Queue, "queues"}, {BusyBehaviour::Ignore, "ignores"}};
-    for (const auto &m : meters) {
+    for (const auto &m : BusyMeters) {
         QTest::addRow("%s, 720 then 1150 ms", m.name) << m.busy << QList<int>{720, 1150} << -1;
         QTest::addRow("%s, 750 then 1250 ms", m.name) << m.busy << QList<int>{750, 1250} << -1;
         QTest::addRow("%s, a retry status after 750 ms, then 1250 ms", m.name) << m.busy << QList<int>{750, 1250} << 3;
