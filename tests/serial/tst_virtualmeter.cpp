@@ -112,6 +112,7 @@ private slots:
     void faultFollowsRepeats_data();
     void faultFollowsRepeats();
     void delaysFollowEachOther();
+    void skipLeavesTheFirstAnswersAlone();
     void scenarioFile_data();
     void scenarioFile();
 };
@@ -570,6 +571,26 @@ void VirtualMeterTest::delaysFollowEachOther()
     QCOMPARE(delays, (QList<int>{720, 1150, 0, 1150}));
 }
 
+// A fault that skips the first answer it picks spoils the second and third, then no more.
+void VirtualMeterTest::skipLeavesTheFirstAnswersAlone()
+{
+    MeterScenario scenario;
+    MeterFault fault;
+    fault.record = 1;
+    fault.skip = 1;
+    fault.times = 2;
+    fault.badStart = true;
+    scenario.faults.append(fault);
+    MeterResponder meter(scenario);
+
+    QList<int> got;
+    for (int i = 0; i < 4; ++i) {
+        Frame frame;
+        got << frame.receive(meter.reply(opmRecordRequest(1), i > 0).bytes);
+    }
+    QCOMPARE(got, (QList<int>{StatusNoMoreRecords, CheckFailed, CheckFailed, StatusNoMoreRecords}));
+}
+
 void VirtualMeterTest::scenarioFile_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -585,7 +606,7 @@ void VirtualMeterTest::scenarioFile_data()
         "busy": "ignore", "realtime": {"period": 8}, "faults": [{"always": true, "delayMs": 5},
         {"request": 4, "repeats": true, "times": 3, "delayMs": 5}, {"always": true, "command": 1, "delayMs": 9},
         {"always": true, "command": 3, "delaysMs": [720, 1150]},
-        {"record": 1, "kind": "pon", "times": 2, "status": 3, "chunks": [3], "pauseMs": 1,
+        {"record": 1, "kind": "pon", "times": 2, "skip": 1, "status": 3, "chunks": [3], "pauseMs": 1,
          "garbage": "3f00", "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
                                  << QString();
     QTest::newRow("not JSON") << QByteArray("{") << QStringLiteral("not JSON");

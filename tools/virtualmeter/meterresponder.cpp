@@ -302,7 +302,13 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
         const bool byRecord = f.record >= 0 && f.record == recordIndex;
         if (f.command >= 0 && f.command != command)
             continue;
-        if (!f.always && (!(byRequest || byRecord) || faultsFired.value(i) >= f.times))
+        if (!f.always && !(byRequest || byRecord))
+            continue;
+        if (faultsPassed.value(i) < f.skip) {
+            ++faultsPassed[i];
+            continue;
+        }
+        if (!f.always && faultsFired.value(i) >= f.times)
             continue;
         const int fired = ++faultsFired[i];
         if (f.status >= 0)

@@ -57,6 +57,7 @@ private:
     int requestCount = 0;
     int realTimeSamples = 0;
     QHash<int, int> faultsFired; // fault position -> times applied
+    QHash<int, int> faultsPassed; // fault position -> times skipped
     QByteArray lastRequest;      // the request answered before this one
     int repeatOf = 0;            // the number of the request that the last one re-sends (or is)
 };

@@ -197,6 +197,7 @@ MeterFault readFault(const QJsonValue &value, const QString &path, QString *erro
         in.integer("command", &fault.command);
     }
     in.integer("times", &fault.times);
+    in.integer("skip", &fault.skip);
     for (const QJsonValue &size : arrayAt(in, "chunks"))
         fault.chunks.append(size.toInt());
     in.integer("pauseMs", &fault.pauseMs);

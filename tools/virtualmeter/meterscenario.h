@@ -85,8 +85,9 @@ struct MeterRealTime
 };
 
 // Applies to the answer of one request, picked by request number (1-based, counting every
-// request received) or by record index, `times` times; or to every answer. `command` narrows
-// any of these to the requests of one command.
+// request received) or by record index, `times` times after passing over the first `skip`
+// answers it picks; or to every answer. `command` narrows any of these to the requests of one
+// command.
 struct MeterFault
 {
     bool always = false; // every request, without limit
@@ -95,6 +96,7 @@ struct MeterFault
     int record = -1;    // -1: not keyed by record index
     int command = -1;   // only requests of this command; -1 any
     int times = 1;
+    int skip = 0;       // answers picked but left alone before it applies
     QList<int> chunks;  // sizes of the leading pieces of the answer; the rest follows
     int pauseMs = 0;    // pause after each piece
     bool badStart = false;

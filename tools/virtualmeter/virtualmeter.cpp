@@ -2,6 +2,7 @@
 
 #include "meterresponder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -222,6 +223,7 @@ void VirtualMeter::receive()
             entry.bytes = request;
             entry.sumOk = MeterResponder::requestSumOk(request);
             entry.atMs = (nowNs() - startedNs) / 1000000;
+            entry.wallMs = QDateTime::currentMSecsSinceEpoch();
             log.append(entry);
         }
         changed.notify_all();

@@ -22,6 +22,7 @@ struct MeterRequest
     QByteArray bytes;  // the whole request
     bool sumOk = false;
     qint64 atMs = 0;   // milliseconds since the meter started
+    qint64 wallMs = 0; // the PC's clock when it arrived, milliseconds since the epoch
     bool ignored = false; // dropped unanswered: it came while the meter was busy (BusyBehaviour::Ignore)
     bool resend = false;  // the request before it sent again: no whole answer went out between them
 };
