@@ -27,16 +27,27 @@ endfunction()
 
 # A QtTest executable registered with CTest; runs headless.
 # GUI tests that need the embedded images add fotavix_resources to LIBS.
+# With PARTS, each named test function runs as a CTest test of its own (name_part), so that
+# slow parts run side by side.
 function(fotavix_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   fotavix_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set(tests "")
+  if(ARG_PARTS)
+    foreach(part ${ARG_PARTS})
+      add_test(NAME ${name}_${part} COMMAND ${name} ${part})
+      list(APPEND tests ${name}_${part})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
     LABELS "${ARG_LABELS}")

@@ -15,12 +15,8 @@ class QSerialPortInfo;
 // the first answer, and an exchange that gave up may still be answered after it ended. Those
 // answers belong to the port they were asked on, whatever runs on other ports meanwhile and
 // however often the port is closed and opened again: the next exchange on the port waits for
-// them and drops them before it writes (Uart::exchange). When a port object goes while answers
-// may still come, the next port object of the same name takes them over: a new connection, a
-// try right after a failed one, or an opening by name after a scan, opens the same meter anew,
-// and what it sent meanwhile may still wait on the line. Nothing is kept past the time the
-// last of them could come, a few seconds at most, so a port with nothing behind it costs the
-// scan right after little more than any scan.
+// them and drops them before it writes (Uart::exchange). The link hands them on from a port
+// object it releases to the next one it creates under the same name (uart.cpp).
 //
 // Made, used and destroyed in one thread (the worker's).
 class MeterPort : public QSerialPort
@@ -28,7 +24,6 @@ class MeterPort : public QSerialPort
 public:
     // `info` is null for a port the system does not list (a path in FOTAVIX_EXTRA_PORTS).
     MeterPort(const QString &listedName, const QSerialPortInfo &info);
-    ~MeterPort() override;
 
     // QSerialPort::portName() shortens paths under /dev, so it cannot be compared with the
     // listing; the object name keeps the listed one.

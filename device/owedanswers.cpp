@@ -16,6 +16,9 @@ void OwedAnswers::wrote(qint64 atMs)
 
 void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
 {
+    if (bytes.isEmpty())
+        return;
+    lastBytesMs = atMs;
     const int before = answers.complete();
     answers.add(bytes);
     for (int k = before; k < answers.complete(); ++k) {
@@ -23,11 +26,13 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
         // the answer before it. When that one waited unread, it may have come long before it
         // was counted: only the request's own time is known to be earlier.
         if (timed && k < writes.size()) {
-            const qint64 since = backlog ? writes.at(k) : std::max(writes.at(k), renewedMs);
+            qint64 since = writes.at(k);
+            if (lastAnswerMs && !lastAnswerUnread)
+                since = std::max(since, *lastAnswerMs);
             slowestMs = std::max(slowestMs, atMs - since);
         }
-        renewedMs = atMs;
-        backlog = !timed;
+        lastAnswerMs = atMs;
+        lastAnswerUnread = !timed;
     }
 }
 
@@ -36,9 +41,16 @@ void OwedAnswers::ended(qint64 atMs)
     lastMs = atMs + qint64(outstanding()) * waitMs;
 }
 
+int OwedAnswers::outstanding() const
+{
+    return std::max(0, writes.size() - answers.complete());
+}
+
 qint64 OwedAnswers::dueMs() const
 {
     // A quarter more than the slowest answer seen, for a meter slower than an exchange accepts.
+    Q_ASSERT(outstanding() > 0 && lastMs);
     const qint64 wait = std::max<qint64>(waitMs, slowestMs + slowestMs / 4);
-    return std::min(lastMs, std::max(lastWriteMs(), renewedMs) + wait);
+    const qint64 from = lastBytesMs ? std::max(writes.last(), *lastBytesMs) : writes.last();
+    return std::min(*lastMs, from + wait);
 }

@@ -5,17 +5,26 @@
 #include <QByteArray>
 #include <QVector>
 
-#include <limits>
+#include <optional>
 
 // The requests written on a port and the answers that came for them: how many the meter still
 // owes, and until when the next one is awaited before another request may go out.
 //
+// How the exchanges use it:
+//  1. An exchange starts a new one, calls wrote() after each request it writes and add() with
+//     the bytes of each read, and ended() once when it reads no more.
+//  2. The next exchange on the port, before it writes, reads on while awaited() and add()s what
+//     it reads; mayStillCome() tells whether any answer is worth waiting for at all. Until
+//     ended(), nothing is awaited.
+//
 // Answers carry nothing that tells which request they answer. The next one may answer the
 // request written last, or come after the answer before it from a meter that answers in turn,
 // so it is awaited `waitMs` (as long as an exchange accepts for an answer, and some slack)
-// after the later of the two; longer when the meter has shown itself slower than that. No
-// answer is awaited past the time the last could come, were each as late as `waitMs` allows,
-// counted from the end of the exchange: a few seconds at most, whatever the meter does.
+// after the later of the two; longer when the meter has shown itself slower than that. Any
+// bytes that come meanwhile are the meter on its way and renew the wait, a spoilt answer's
+// included. No answer is awaited past the time the last could come, were each as late as
+// `waitMs` allows, counted from the end of the exchange: a few seconds at most, whatever the
+// meter does.
 //
 // Times are milliseconds on the monotonic clock (clockMs).
 class OwedAnswers
@@ -26,31 +35,33 @@ public:
     static qint64 clockMs();
 
     void wrote(qint64 atMs);
-    // Counts the answers completed by `bytes`. A `timed` read tells when they came; bytes that
-    // waited unread (a backlog) renew the wait from `atMs` but say nothing of the meter's speed.
+    // Counts the answers completed by `bytes` (AnswerCounter). A `timed` read tells when they
+    // came; bytes that waited unread (a backlog) renew the wait from `atMs` but say nothing of
+    // the meter's speed.
     void add(const QByteArray &bytes, qint64 atMs, bool timed = true);
-    // The exchange is over: from now on no answer is awaited past the last one's latest time.
+    // The exchange is over: from now on the answers still owed are awaited, none past the last
+    // one's latest time.
     void ended(qint64 atMs);
 
-    int outstanding() const { return writes.size() - answers.complete(); }
+    int outstanding() const;
     // The next answer is still awaited at `nowMs`.
-    bool awaited(qint64 nowMs) const { return outstanding() > 0 && nowMs < dueMs(); }
+    bool awaited(qint64 nowMs) const { return mayStillCome(nowMs) && nowMs < dueMs(); }
     // Some answer could still come at `nowMs`, were the wait renewed by the ones before it.
-    bool mayStillCome(qint64 nowMs) const { return outstanding() > 0 && nowMs < lastMs; }
-    // When the next answer is due at the latest.
+    bool mayStillCome(qint64 nowMs) const { return outstanding() > 0 && lastMs && nowMs < *lastMs; }
+    // When the next answer is due at the latest; only while outstanding() after ended().
     qint64 dueMs() const;
 
-    qint64 firstWriteMs() const { return writes.isEmpty() ? 0 : writes.first(); }
-    qint64 lastWriteMs() const { return writes.isEmpty() ? 0 : writes.last(); }
+    // Only after wrote().
+    qint64 firstWriteMs() const { return writes.first(); }
+    qint64 lastWriteMs() const { return writes.last(); }
 
 private:
-    static constexpr qint64 Never = std::numeric_limits<qint64>::min() / 2;
-
     int waitMs;
     QVector<qint64> writes;
     AnswerCounter answers;
-    qint64 renewedMs = Never;  // the last answer counted
-    bool backlog = false;      // it was found waiting unread
-    qint64 slowestMs = 0;      // the longest an answer took from its request or the one before
-    qint64 lastMs = std::numeric_limits<qint64>::max(); // set when the exchange ends
+    std::optional<qint64> lastAnswerMs; // when the last answer was counted
+    bool lastAnswerUnread = false;      // it was found waiting unread
+    std::optional<qint64> lastBytesMs;  // when the meter last sent anything
+    qint64 slowestMs = 0;               // the longest an answer took from its request or the one before
+    std::optional<qint64> lastMs;       // set when the exchange ends: no answer is awaited past it
 };

@@ -41,6 +41,12 @@ QByteArray setDateTimeRequest(int year, int month, int day, int hour, int minute
     return out;
 }
 
+QByteArray setDateTimeRequest(const QDateTime &at)
+{
+    return setDateTimeRequest(at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                              at.time().minute(), at.time().second());
+}
+
 uint8_t byteSum(const QByteArray &data)
 {
     uint8_t sum = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <cstdint>
 
 // Request builders of the meter's protocol: direction, length, command, 0x00, payload, sum.
@@ -15,6 +16,8 @@ QByteArray waveRecordRequest(int index);
 QByteArray ponRecordRequest(int index);
 QByteArray xgPonRecordRequest(int index);
 QByteArray setDateTimeRequest(int year, int month, int day, int hour, int minute, int second);
+// The same for a date and time, to the second.
+QByteArray setDateTimeRequest(const QDateTime &at);
 
 // The meter's answers: start byte, length n, status, flags, n payload bytes, sum.
 namespace Answer {

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -35,7 +36,7 @@ constexpr int MaxWrites = 1 + MaxNextReads - FirstResendRead;
 constexpr int LastWriteAtMs = FirstReadWaitMs + (MaxNextReads - 1) * NextReadWaitMs;
 constexpr int LongestAnswerWaitMs = LastWriteAtMs + FirstReadWaitMs;
 // An answer still owed after an exchange is awaited as long as an exchange accepts, and some
-// slack, after the request written last or the answer before it (OwedAnswers). However long
+// slack, after the request written last or the bytes the meter sent last (OwedAnswers). However long
 // the writes took and however slow the meter, the next exchange waits for them at most this
 // long per answer owed, counted from the end of the exchange: a port that stops taking bytes
 // must not hold it, and with it the worker thread, for the minutes its write waits can add up
@@ -91,16 +92,49 @@ bool setUpAndOpen(QSerialPort *serial, int rate)
     return serial->open(QIODevice::ReadWrite);
 }
 
+// What the meters of released port objects may still send, by listed name. A new connection,
+// a try right after a failed one, or an opening by name after a scan opens the same meter anew
+// on a new port object, and what the meter sent meanwhile may still wait on the line. Nothing
+// is kept past the time the last of those answers could come, a few seconds at most, so a port
+// with nothing behind it costs the scan right after little more than any scan. Never
+// destroyed: the worker thread may still be using it while static objects are torn down at
+// exit.
+QHash<QString, OwedAnswers> &leftOwing()
+{
+    static auto &owing = *new QHash<QString, OwedAnswers>;
+    return owing;
+}
+
+// Every port object comes from here: it takes over what its name's meter still owes.
+MeterPort *createPort(const ListedPort &listed)
+{
+    auto *created = new MeterPort(listed.name, listed.info);
+    const qint64 now = OwedAnswers::clockMs();
+    QHash<QString, OwedAnswers> &owing = leftOwing();
+    for (auto it = owing.begin(); it != owing.end();)
+        it = it->mayStillCome(now) ? std::next(it) : owing.erase(it);
+    created->owed = owing.take(listed.name);
+    return created;
+}
+
+// Every port object goes here: it leaves what its meter still owes to the next one of its name.
+void destroyPort(MeterPort *released)
+{
+    if (released->isOpen())
+        released->close();
+    if (released->owed.mayStillCome(OwedAnswers::clockMs()))
+        leftOwing().insert(released->listedName(), released->owed);
+    delete released;
+}
+
 // Closes and destroys the current port. It may also be a scan candidate; it leaves that list
 // too, so that no later release destroys it a second time.
 void releaseCurrentPort()
 {
     if (!port)
         return;
-    if (port->isOpen())
-        port->close();
     candidatePorts.removeAll(port);
-    delete port;
+    destroyPort(port);
     port = nullptr;
 }
 
@@ -109,9 +143,7 @@ void releaseCandidates()
     for (MeterPort *candidate : qAsConst(candidatePorts)) {
         if (candidate == port)
             port = nullptr;
-        if (candidate->isOpen())
-            candidate->close();
-        delete candidate;
+        destroyPort(candidate);
     }
     candidatePorts.clear();
 }
@@ -157,7 +189,7 @@ bool dropEarlierAnswers()
         return read != MeterPort::Gone;
     };
     // What came while nobody read (between exchanges, or while the port was closed) counts
-    // first: answers among it renew the wait for the ones after them.
+    // first and renews the wait for what is still owed after it.
     bool present = !owed.mayStillCome(OwedAnswers::clockMs()) || takeLate(0, false);
     while (present && owed.awaited(OwedAnswers::clockMs()))
         present = takeLate(stepUntil(owed.dueMs()), true);
@@ -194,7 +226,7 @@ PortInitState init(bool reuse)
     // The current port may be a candidate of the last scan; scanPorts destroys it.
     for (MeterPort *candidate : qAsConst(candidatePorts)) {
         if (candidate != port)
-            delete candidate;
+            destroyPort(candidate);
     }
     candidatePorts.clear();
     portNames.clear();
@@ -207,7 +239,7 @@ PortInitState scanPorts()
 {
     releaseCurrentPort();
     for (const ListedPort &listed : listPorts()) {
-        port = new MeterPort(listed.name, listed.info);
+        port = createPort(listed);
         if (setUpAndOpen(port, ScanBaudRate)) {
             DevTypeFrame frame;
             if (exchange(devTypeRequest(), &frame) == DataFrame) {
@@ -241,7 +273,7 @@ PortInitState openNamedPort()
     for (const ListedPort &listed : listPorts()) {
         qDebug() << "show port name  " << listed.name << baudRate;
         if (listed.name == portName) {
-            port = new MeterPort(listed.name, listed.info);
+            port = createPort(listed);
             break;
         }
     }
@@ -290,12 +322,18 @@ void closePort(bool destroy)
 
 ParseResult exchange(const QByteArray &request, Frame *frame)
 {
+    return exchange([&request] { return request; }, frame);
+}
+
+ParseResult exchange(const RequestBuilder &build, Frame *frame)
+{
     // A closed port cannot answer: waiting on it would only cost the full read waits.
     if (!port || !port->isOpen())
         return Incomplete;
 
     if (!dropEarlierAnswers())
         return Incomplete;
+    const QByteArray request = build();
 
     OwedAnswers sent(OwedAnswerWaitMs);
     auto send = [&] {

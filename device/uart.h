@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Frame;
 
 // The serial link to the meter: finds the meter among the serial ports, opens and reopens its
@@ -46,6 +48,10 @@ ParseResult identifyDevice();
 bool isPortPresent();
 void closePort(bool destroy);
 ParseResult exchange(const QByteArray &request, Frame *frame);
+// The same with a request built as it is written, once the answers the port still owes are
+// in: a request that carries the time carries the time it leaves at.
+using RequestBuilder = std::function<QByteArray()>;
+ParseResult exchange(const RequestBuilder &build, Frame *frame);
 
 // The ports a scan tries and an opening by name looks through, in order: the ports the system
 // lists, then every existing device path named in FOTAVIX_EXTRA_PORTS (colon-separated). The

@@ -1,8 +1,10 @@
 #include "uartworker.h"
 
 #include "frame.h"
+#include "protocol.h"
 #include "threadhandoff.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QThread>
 
@@ -115,10 +117,21 @@ void UartWorker::detachWatchdog()
 
 void UartWorker::request(QByteArray bytes, Frame *frame)
 {
+    exchange([&bytes] { return bytes; }, frame);
+}
+
+void UartWorker::setMeterClock(Frame *frame)
+{
+    // Built only once the answers the meter still owes are in, which can take seconds.
+    exchange([] { return setDateTimeRequest(QDateTime::currentDateTime()); }, frame);
+}
+
+void UartWorker::exchange(const Uart::RequestBuilder &build, Frame *frame)
+{
     // Takes the frame over; pairs with the sender's markSent().
     if (frame && !frame->isSent())
         qWarning() << "request with a frame not marked as sent";
-    const ParseResult r = frame ? Uart::exchange(bytes, frame) : Incomplete;
+    const ParseResult r = frame ? Uart::exchange(build, frame) : Incomplete;
     // The frame goes back to its owner before the answer is announced.
     Frame::exchangeDone(frame);
     ThreadHandoff::publish();

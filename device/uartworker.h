@@ -54,6 +54,8 @@ public slots:
     void initUartOutPoint();
     void reinitUart();
     void request(QByteArray bytes, Frame *frame);
+    // The set-clock request, with the PC's local date and time of the moment it is written.
+    void setMeterClock(Frame *frame);
     void uartErrorOccurred(QSerialPort::SerialPortError error);
     void closeUart();
 
@@ -63,6 +65,7 @@ private:
     UartWorker();
 
     // Worker thread.
+    void exchange(const Uart::RequestBuilder &build, Frame *frame);
     void finishOpening(Uart::PortInitState state, bool reconnection);
     void attachPort();
     void detachPortErrors();

@@ -59,6 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(worker, &UartWorker::uartClosed, this, &MainWindow::uartClosed);
     connect(this, &MainWindow::connectDev, worker, &UartWorker::initUart);
     connect(this, &MainWindow::request, worker, &UartWorker::request);
+    connect(this, &MainWindow::setMeterClock, worker, &UartWorker::setMeterClock);
     connect(ui->chart, &ChartForm::resumePause, this, &MainWindow::resumePauseDownloadRealTimeOpmValue);
     connect(ui->chart, &ChartForm::restart, this, &MainWindow::restartDownloadRealTimeOpmValue);
     connect(ui->chart, &ChartForm::stop, this, &MainWindow::stopDownloadRealTimeOpmValue);
@@ -107,9 +108,20 @@ void MainWindow::initUi()
 
 void MainWindow::sendRequest(const QByteArray &bytes, Frame *frame)
 {
+    markOutstanding(frame);
+    emit request(bytes, frame);
+}
+
+void MainWindow::sendClockRequest(Frame *frame)
+{
+    markOutstanding(frame);
+    emit setMeterClock(frame);
+}
+
+void MainWindow::markOutstanding(Frame *frame)
+{
     frame->markSent();
     outstanding.enqueue(frame);
-    emit request(bytes, frame);
 }
 
 void MainWindow::disposeFrame(Frame *&frame)

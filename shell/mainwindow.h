@@ -38,6 +38,7 @@ signals:
     void reinitDev();
     void reconnectDev();
     void request(QByteArray bytes, Frame *frame);
+    void setMeterClock(Frame *frame);
 
 private slots:
     // Connection and tabs.
@@ -92,8 +93,12 @@ private:
     bool checkSampleInterval(float intervalSeconds);
 
     // The one way out for every request: marks the frame as the worker's, remembers it in
-    // `outstanding` (answers come back in request order) and emits request().
+    // `outstanding` (answers come back in request order) and emits request(), or for the
+    // set-clock request setMeterClock(): the worker builds that one as it writes it, so that
+    // the meter gets the time it leaves at, however long the meter's owed answers hold it.
     void sendRequest(const QByteArray &bytes, Frame *frame);
+    void sendClockRequest(Frame *frame);
+    void markOutstanding(Frame *frame);
     // Drops a frame the window owns and nulls the pointer: its entries in `outstanding` become
     // null (so an answer still on its way is never matched to freed memory) and the frame goes
     // through Frame::dispose, which leaves it to the worker while its exchange runs.

@@ -11,7 +11,6 @@
 #include "uartworker.h"
 #include "valuecountframe.h"
 
-#include <QDateTime>
 #include <QDebug>
 
 namespace {
@@ -259,6 +258,7 @@ bool MainWindow::sendNow(Sender sender)
 {
     // Nothing is out when this runs, so every frame may be reset here.
     QByteArray bytes;
+    bool setsClock = false; // the worker builds the set-clock request as it writes it
     Frame *frame = nullptr;
     switch (sender) {
     case Sender::Count:
@@ -307,17 +307,13 @@ bool MainWindow::sendNow(Sender sender)
             bytes = devVersionRequest();
             nextSync = SyncStep::Clock;
             break;
-        case SyncStep::Clock: {
+        case SyncStep::Clock:
             if (!clockDue)
                 return false;
-            // The meter gets the PC's time of the moment the request leaves.
-            const QDateTime now = QDateTime::currentDateTime();
-            bytes = setDateTimeRequest(now.date().year(), now.date().month(), now.date().day(),
-                                       now.time().hour(), now.time().minute(), now.time().second());
             nextSync = SyncStep::Done;
             clockDue = false;
+            setsClock = true;
             break;
-        }
         case SyncStep::Done:
             return false;
         }
@@ -327,7 +323,10 @@ bool MainWindow::sendNow(Sender sender)
         return false;
     }
     frame->reset();
-    sendRequest(bytes, frame);
+    if (setsClock)
+        sendClockRequest(frame);
+    else
+        sendRequest(bytes, frame);
     awaited = sender;
     awaitedFrame = frame;
     return true;

@@ -18,10 +18,12 @@ namespace {
 
 const int WaitMs = 1400;
 const QByteArray Answer = QByteArray::fromHex("3f0100000141");
+const QByteArray Spoilt = QByteArray::fromHex("000100000141"); // its start byte spoilt
+const QByteArray Part = QByteArray::fromHex("3f05");             // the start of a longer answer
 
 // Plays `script`, events separated by blanks: "w700" a request written at 700 ms, "a720" an
-// answer read at 720 ms, "b2800" an answer found waiting unread at 2800 ms, "e720" the end of
-// the exchange.
+// answer read at 720 ms, "s720" one with a spoilt start byte, "p720" the first bytes of one,
+// "b2800" an answer found waiting unread at 2800 ms, "e720" the end of the exchange.
 OwedAnswers play(const QString &script)
 {
     OwedAnswers owed(WaitMs);
@@ -30,6 +32,8 @@ OwedAnswers play(const QString &script)
         switch (event.at(0).toLatin1()) {
         case 'w': owed.wrote(at); break;
         case 'a': owed.add(Answer, at); break;
+        case 's': owed.add(Spoilt, at); break;
+        case 'p': owed.add(Part, at); break;
         case 'b': owed.add(Answer, at, false); break;
         case 'e': owed.ended(at); break;
         }
@@ -68,6 +72,13 @@ void OwedAnswersTest::waits_data()
         << "w0 w700 w800 e1300 b2600 a3100" << 1 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
     QTest::newRow("a quick one after them") << "w0 w700 w800 e1300 b1500 a1600" << 1 << 1600 + WaitMs << 1300 + 3 * WaitMs;
     QTest::newRow("one request, nothing came") << "w0 e1300" << 1 << WaitMs << 1300 + WaitMs;
+    QTest::newRow("a spoilt answer counts") << "w0 w700 w800 s1000 e1000" << 2 << 1000 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("and renews the wait as any") << "w0 w700 w800 a1000 e1000 s2100" << 1 << 2100 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("the first bytes of an answer renew the wait")
+        << "w0 w700 w800 a1000 e1000 p2300" << 2 << 2300 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("but not past the last one's time")
+        << "w0 w700 w800 a1000 e1000 p3000" << 2 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("nothing is awaited before the exchange ends") << "w0 w700" << 2 << -1 << -1;
 }
 
 void OwedAnswersTest::waits()
@@ -79,7 +90,7 @@ void OwedAnswersTest::waits()
 
     const OwedAnswers owed = play(script);
     QCOMPARE(owed.outstanding(), outstanding);
-    if (outstanding == 0) {
+    if (outstanding == 0 || dueMs < 0) {
         QVERIFY(!owed.awaited(0));
         QVERIFY(!owed.mayStillCome(0));
         return;

@@ -46,6 +46,8 @@ void TestProtocol::requestBytes_data()
                                                << hex("0207020007e80c1f173b3bb2");
     QTest::newRow("clock keeps low bits only") << setDateTimeRequest(70000, 259, 5, 14, 7, 9)
                                                << hex("02070200117003050e0709b2");
+    QTest::newRow("clock from a date-time, to the second")
+        << setDateTimeRequest(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999))) << hex("0207020007e803050e070920");
 }
 
 void TestProtocol::requestBytes()

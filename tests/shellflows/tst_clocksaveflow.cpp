@@ -2,6 +2,7 @@
 // restart, against a virtual meter.
 #include "shellflow.h"
 
+#include "busymeter.h"
 #include "configuration.h"
 #include "languagedialog.h"
 #include "menuwidget.h"
@@ -48,6 +49,10 @@ bool importOn(FlowRig &rig, const char *tab)
     return rig.start() && rig.open(QStringLiteral("OPM meter"), tab) && importAll(rig);
 }
 
+// From the write of a request to its arrival at the meter, on a loaded machine: the test process
+// may be held up for 150 ms in between.
+const int ArrivalMs = 300;
+
 QDateTime setClockTime(const MeterRequest &r)
 {
     const auto b = [&r](int i) { return int(quint8(r.bytes.at(i))); };
@@ -67,6 +72,8 @@ private slots:
     void clockSynchronisation_data();
     void clockSynchronisation();
     void clockSynchronisationWithoutAPortSendsNothing();
+    void clockOfASlowMeter_data();
+    void clockOfASlowMeter();
     void oddAnswerToAnIdentificationRequest_data();
     void oddAnswerToAnIdentificationRequest();
     void importStartedDuringASynchronisation();
@@ -152,6 +159,58 @@ void ClockSaveFlowTest::clockSynchronisation()
         QVERIFY2(sent >= earliest && sent <= answered, qPrintable(sent.toString()));
         QVERIFY(!rig.probe->hasSyncFrame());
     }
+    QVERIFY(rig.modals.unexpected.isEmpty());
+}
+
+void ClockSaveFlowTest::clockOfASlowMeter_data()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("versionDelayMs"); // every version answer after the connection's
+
+    QTest::newRow("fast") << BusyBehaviour::Queue << 0;
+    QTest::newRow("queues, version after 1250 ms") << BusyBehaviour::Queue << 1250;
+    QTest::newRow("ignores, version after 1250 ms") << BusyBehaviour::Ignore << 1250;
+}
+
+// The synchronisation's version request is answered slowly, and a queueing meter answers its
+// re-sends as well before it reads the set-clock request; the request still carries the PC's
+// time of the moment it went out.
+void ClockSaveFlowTest::clockOfASlowMeter()
+{
+    QFETCH(BusyBehaviour, busy);
+    QFETCH(int, versionDelayMs);
+
+    MeterScenario s = opmMeter();
+    s.busy = busy;
+    if (versionDelayMs > 0) {
+        MeterFault slowVersion;
+        slowVersion.always = true;
+        slowVersion.command = 0x04;
+        slowVersion.skip = 1; // the connection's own
+        slowVersion.delayMs = versionDelayMs;
+        s.faults << slowVersion;
+    }
+    FlowRig rig(s);
+    QVERIFY(rig.start());
+    QVERIFY(rig.connectMeter(QStringLiteral("OPM meter")));
+    rig.mark = rig.meter.requestCount();
+
+    openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.modals.informations.size(), 1, 20000);
+    QCOMPARE(rig.modals.informations.last(), QStringLiteral("Time has been synchronized"));
+
+    QList<int> asked;
+    for (const MeterRequest &r : rig.requests()) {
+        if (!r.resend)
+            asked << r.command;
+    }
+    QCOMPARE(asked, (QList<int>{0x01, 0x03, 0x04, 0x02}));
+    const MeterRequest clock = rig.requests(0x02).first();
+    // Whole seconds: the time carried is behind the moment it left by less than a second, and
+    // it arrives a moment later still.
+    const qint64 behindMs = clock.wallMs - setClockTime(clock).toMSecsSinceEpoch();
+    qInfo("the meter's clock was set %lld ms behind the PC's", behindMs);
+    QVERIFY2(behindMs >= 0 && behindMs < 1000 + ArrivalMs, qPrintable(QString::number(behindMs)));
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
 

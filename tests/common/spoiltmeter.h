@@ -1,0 +1,226 @@
+#pragma once
+
+// The cases of a meter one of whose answers the line spoils, shared by the serial link's tests
+// and the window's: a slow record or device-type answer spoilt while the answers to its re-sent
+// requests are still on their way, and a fast meter's spoilt answer.
+
+#include "busymeter.h"
+#include "devdatas.h"
+#include "meterscenario.h"
+#include "virtualmeter.h"
+
+#include <QtTest>
+
+namespace SpoiltMeter {
+enum class Spoil;
+}
+Q_DECLARE_METATYPE(SpoiltMeter::Spoil)
+
+namespace SpoiltMeter {
+
+// What the line does to one answer.
+enum class Spoil {
+    None,
+    BadStart,   // the start byte
+    BadSum,     // the sum
+    StrayStart, // a stray start byte and a zero after the answer, as if before the next one
+    StrayZero   // a stray zero after the answer
+};
+
+inline const char *spoilName(Spoil spoil)
+{
+    switch (spoil) {
+    case Spoil::None: return "unspoilt";
+    case Spoil::BadStart: return "a bad start byte";
+    case Spoil::BadSum: return "a bad sum";
+    case Spoil::StrayStart: return "3f 00 after it";
+    case Spoil::StrayZero: return "00 after it";
+    }
+    return "";
+}
+
+// Spoils the answers picked by `picked` (a record, a request number or a command), from the
+// one after the first `skip` of them, `times` times.
+inline MeterFault spoilt(MeterFault picked, Spoil spoil, int skip, int times = 1)
+{
+    picked.skip = skip;
+    picked.times = times;
+    picked.badStart = spoil == Spoil::BadStart;
+    picked.badSum = spoil == Spoil::BadSum;
+    if (spoil == Spoil::StrayStart)
+        picked.garbage = QByteArray::fromHex("3f00");
+    if (spoil == Spoil::StrayZero)
+        picked.garbage = QByteArray::fromHex("00");
+    return picked;
+}
+
+inline MeterFault onRecord(int index)
+{
+    MeterFault f;
+    f.record = index;
+    return f;
+}
+
+// The answer to the n-th request the meter answers (from 1).
+inline MeterFault onRequest(int n)
+{
+    MeterFault f;
+    f.request = n;
+    return f;
+}
+
+inline MeterFault onCommand(int command)
+{
+    MeterFault f;
+    f.always = true;
+    f.command = command;
+    return f;
+}
+
+// Every answer picked by `picked` comes after `delayMs`.
+inline MeterFault slow(MeterFault picked, int delayMs)
+{
+    picked.times = 1000;
+    picked.delayMs = delayMs;
+    return picked;
+}
+
+// The same, the k-th of them after the k-th delay and the last delay every time after.
+inline MeterFault slow(MeterFault picked, const QList<int> &delaysMs)
+{
+    picked = slow(picked, delaysMs.first());
+    if (delaysMs.size() > 1)
+        picked.delaysMs = delaysMs;
+    return picked;
+}
+
+// What the identifications took so far is the meter's (or nothing yet), not an answer to
+// another request: a try that failed took nothing wrong either. Start from a cleared DevDatas.
+inline bool tookOwnIdentity(const MeterIdentity &id)
+{
+    const DevDatas *d = DevDatas::instance();
+    const bool own = (d->typeCode == 0 || d->typeCode == id.typeCode) && (d->devType.isEmpty() || d->devType == id.model)
+                     && (d->version.isEmpty() || d->version == id.version);
+    if (!own)
+        qWarning() << "identified as" << d->typeCode << d->devType << d->version;
+    return own;
+}
+
+inline void clearIdentity()
+{
+    DevDatas *d = DevDatas::instance();
+    d->typeCode = 0;
+    d->devType.clear();
+    d->version.clear();
+}
+
+// Columns busy, delaysMs (the record's answers, in turn; the last one for all after), spoil,
+// skip (which of the record's answers is spoilt: 0 the first, 1 the one to its first re-send,
+// which only a queueing meter sends). The exchange accepts an answer complete within 1.3 s.
+inline void addSlowRecordRows()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<QList<int>>("delaysMs");
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<int>("skip");
+
+    for (int delayMs : {1150, 1250}) {
+        for (Spoil spoil : {Spoil::BadStart, Spoil::BadSum}) {
+            QTest::addRow("queues, %d ms, %s on the first answer", delayMs, spoilName(spoil))
+                << BusyBehaviour::Queue << QList<int>{delayMs} << spoil << 0;
+            QTest::addRow("queues, %d ms, %s on the re-send's answer", delayMs, spoilName(spoil))
+                << BusyBehaviour::Queue << QList<int>{delayMs} << spoil << 1;
+            QTest::addRow("ignores, %d ms, %s on the first answer", delayMs, spoilName(spoil))
+                << BusyBehaviour::Ignore << QList<int>{delayMs} << spoil << 0;
+        }
+    }
+    // Answered sooner than its re-send: the spoilt answer comes before the re-send's.
+    for (const auto &m : BusyMeters) {
+        QTest::addRow("%s, 720 then 1250 ms, a bad start byte on the first answer", m.name)
+            << m.busy << QList<int>{720, 1250} << Spoil::BadStart << 0;
+    }
+    for (Spoil spoil : {Spoil::StrayStart, Spoil::StrayZero}) {
+        QTest::addRow("queues, 1250 ms, %s on the first answer", spoilName(spoil))
+            << BusyBehaviour::Queue << QList<int>{1250} << spoil << 0;
+    }
+    QTest::newRow("queues, 1000 ms, a bad start byte on the first answer")
+        << BusyBehaviour::Queue << QList<int>{1000} << Spoil::BadStart << 0;
+    QTest::newRow("queues, 1250 ms, unspoilt") << BusyBehaviour::Queue << QList<int>{1250} << Spoil::None << 0;
+    QTest::newRow("ignores, 1250 ms, unspoilt") << BusyBehaviour::Ignore << QList<int>{1250} << Spoil::None << 0;
+}
+
+// Columns busy, delayMs and spoil, for a record whose answer holds the start byte 0x3F: its
+// first answer is spoilt.
+inline void addStartByteRecordRows()
+{
+    QTest::addColumn<BusyBehaviour>("busy");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<Spoil>("spoil");
+
+    for (const auto &m : BusyMeters) {
+        QTest::addRow("%s, 900 ms, a bad start byte", m.name) << m.busy << 900 << Spoil::BadStart;
+        QTest::addRow("%s, 900 ms, a bad sum", m.name) << m.busy << 900 << Spoil::BadSum;
+        QTest::addRow("%s, 750 ms, a bad start byte", m.name) << m.busy << 750 << Spoil::BadStart;
+    }
+}
+
+// A record name that puts the start byte into the record's answer, followed by a byte that
+// would make it the start of an answer longer than several records' answers.
+inline QString startByteName(int index)
+{
+    return QStringLiteral("R?~%1").arg(index);
+}
+
+// The names of records 1..count, `prefix` and the index, the odd one named by startByteName.
+inline QStringList recordNames(const QString &prefix, int count, int odd = -1)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << (i == odd ? startByteName(i) : prefix + QString::number(i));
+    return out;
+}
+
+// Columns spoil and chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole),
+// for a meter that answers at once.
+inline void addFastRows()
+{
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<int>("chunk");
+
+    QTest::newRow("a bad start byte") << Spoil::BadStart << 0;
+    QTest::newRow("a bad sum") << Spoil::BadSum << 0;
+    QTest::newRow("a bad start byte, the rest 200 ms after the first 5 bytes") << Spoil::BadStart << 5;
+    QTest::newRow("a bad sum, the sum 200 ms after the rest") << Spoil::BadSum << -1;
+}
+
+// The spoilt answer's pieces for a row of addFastRows: `chunk` bytes first (-1: all but the
+// last), the rest 200 ms later.
+inline void splitAnswer(MeterFault *fault, int chunk, int answerSize)
+{
+    if (chunk == 0)
+        return;
+    fault->chunks = {chunk > 0 ? chunk : answerSize - 1};
+    fault->pauseMs = 200;
+}
+
+// A renewed request that goes out later than this after the spoilt answer's request waited for
+// an answer already come: as long as an owed answer is awaited.
+constexpr int OwedAnswerWaitMs = 1400;
+
+// The spoilt answer's request was renewed once, as soon as the spoilt answer was in, not after a
+// wait for it as an answer still owed. (A loaded machine may hold a piece of the answer back
+// long enough for the exchange to send the request again before it gives its result.)
+inline void renewedAtOnce(const QList<MeterRequest> &requests, const QByteArray &request)
+{
+    QList<MeterRequest> asked;
+    for (const MeterRequest &r : requests) {
+        if (r.bytes == request && !r.resend)
+            asked << r;
+    }
+    QCOMPARE(asked.size(), 2);
+    const qint64 costMs = asked.at(1).atMs - asked.at(0).atMs;
+    qInfo("the renewed request went out %lld ms after the first", costMs);
+    QVERIFY2(costMs < OwedAnswerWaitMs, qPrintable(QStringLiteral("%1 ms").arg(costMs)));
+}
+
+} // namespace SpoiltMeter
