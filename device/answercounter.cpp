@@ -32,9 +32,38 @@ int AnswerCounter::soundAnswerWithin(int before) const
     return -1;
 }
 
-void AnswerCounter::add(const QByteArray &bytes)
+bool AnswerCounter::answerMayBeginWithin(int before) const
 {
+    for (int at = 1; at < before; ++at) {
+        if (static_cast<uint8_t>(pending.at(at)) == Answer::StartByte && wholeAt(at) == 0)
+            return true;
+    }
+    return false;
+}
+
+void AnswerCounter::add(const QByteArray &bytes, qint64 atMs)
+{
+    if (bytes.isEmpty())
+        return;
+    settle(atMs); // what comes after a quiet line is another answer's
+    spoiltFront = 0;
+    lastMs = atMs;
     pending.append(bytes);
+    count();
+}
+
+void AnswerCounter::settle(qint64 nowMs)
+{
+    while (spoiltFront > 0 && quietSince(nowMs)) {
+        ++answers;
+        pending.remove(0, spoiltFront);
+        spoiltFront = 0;
+        count();
+    }
+}
+
+void AnswerCounter::count()
+{
     while (pending.size() >= 2) {
         const int span = Answer::size(static_cast<uint8_t>(pending.at(1)));
         const int size = wholeAt(0);
@@ -43,14 +72,28 @@ void AnswerCounter::add(const QByteArray &bytes)
             pending.remove(0, size);
             continue;
         }
-        const int sound = soundAnswerWithin(std::min<int>(span, pending.size()));
+        const int within = std::min<int>(span, pending.size());
+        const int sound = soundAnswerWithin(within);
         if (sound > 0) {
             pending.remove(0, sound);
             continue;
         }
         if (size == 0)
-            break; // the rest of the front answer is still to come
+            return; // the rest of the front answer is still to come
+        if (answerMayBeginWithin(within)) {
+            spoiltFront = size;
+            return;
+        }
         ++answers;
         pending.remove(0, size);
     }
+}
+
+int AnswerCounter::complete(qint64 nowMs) const
+{
+    if (spoiltFront == 0 || !quietSince(nowMs))
+        return answers;
+    AnswerCounter settled = *this;
+    settled.settle(nowMs);
+    return settled.answers;
 }

@@ -19,9 +19,9 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
     if (bytes.isEmpty())
         return;
     lastBytesMs = atMs;
-    const int before = answers.complete();
-    answers.add(bytes);
-    for (int k = before; k < answers.complete(); ++k) {
+    const int before = answers.complete(atMs);
+    answers.add(bytes, atMs);
+    for (int k = before; k < answers.complete(atMs); ++k) {
         // A meter that answers in turn answers the k-th request it got k-th, and no sooner than
         // the answer before it. When that one waited unread, it may have come long before it
         // was counted: only the request's own time is known to be earlier.
@@ -38,18 +38,18 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
 
 void OwedAnswers::ended(qint64 atMs)
 {
-    lastMs = atMs + qint64(outstanding()) * waitMs;
+    lastMs = atMs + qint64(outstanding(atMs)) * waitMs;
 }
 
-int OwedAnswers::outstanding() const
+int OwedAnswers::outstanding(qint64 nowMs) const
 {
-    return std::max(0, writes.size() - answers.complete());
+    return std::max(0, writes.size() - answers.complete(nowMs));
 }
 
 qint64 OwedAnswers::dueMs() const
 {
     // A quarter more than the slowest answer seen, for a meter slower than an exchange accepts.
-    Q_ASSERT(outstanding() > 0 && lastMs);
+    Q_ASSERT(!writes.isEmpty() && lastMs);
     const qint64 wait = std::max<qint64>(waitMs, slowestMs + slowestMs / 4);
     const qint64 from = lastBytesMs ? std::max(writes.last(), *lastBytesMs) : writes.last();
     return std::min(*lastMs, from + wait);

@@ -43,12 +43,13 @@ public:
     // one's latest time.
     void ended(qint64 atMs);
 
-    int outstanding() const;
+    // The answers still owed at `nowMs`.
+    int outstanding(qint64 nowMs) const;
     // The next answer is still awaited at `nowMs`.
     bool awaited(qint64 nowMs) const { return mayStillCome(nowMs) && nowMs < dueMs(); }
     // Some answer could still come at `nowMs`, were the wait renewed by the ones before it.
-    bool mayStillCome(qint64 nowMs) const { return outstanding() > 0 && lastMs && nowMs < *lastMs; }
-    // When the next answer is due at the latest; only while outstanding() after ended().
+    bool mayStillCome(qint64 nowMs) const { return lastMs && nowMs < *lastMs && outstanding(nowMs) > 0; }
+    // When the next answer is due at the latest; only after ended(), while answers are owed.
     qint64 dueMs() const;
 
     // Only after wrote().

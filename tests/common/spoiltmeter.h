@@ -6,6 +6,7 @@
 
 #include "busymeter.h"
 #include "devdatas.h"
+#include "meterresponder.h"
 #include "meterscenario.h"
 #include "virtualmeter.h"
 
@@ -24,7 +25,8 @@ enum class Spoil {
     BadStart,   // the start byte
     BadSum,     // the sum
     StrayStart, // a stray start byte and a zero after the answer, as if before the next one
-    StrayZero   // a stray zero after the answer
+    StrayZero,  // a stray zero after the answer
+    StrayStartBeforeParts // StrayStart, and every answer in parts a short pause apart
 };
 
 inline const char *spoilName(Spoil spoil)
@@ -35,6 +37,7 @@ inline const char *spoilName(Spoil spoil)
     case Spoil::BadSum: return "a bad sum";
     case Spoil::StrayStart: return "3f 00 after it";
     case Spoil::StrayZero: return "00 after it";
+    case Spoil::StrayStartBeforeParts: return "3f 00 after it and the answers in parts";
     }
     return "";
 }
@@ -47,7 +50,7 @@ inline MeterFault spoilt(MeterFault picked, Spoil spoil, int skip, int times = 1
     picked.times = times;
     picked.badStart = spoil == Spoil::BadStart;
     picked.badSum = spoil == Spoil::BadSum;
-    if (spoil == Spoil::StrayStart)
+    if (spoil == Spoil::StrayStart || spoil == Spoil::StrayStartBeforeParts)
         picked.garbage = QByteArray::fromHex("3f00");
     if (spoil == Spoil::StrayZero)
         picked.garbage = QByteArray::fromHex("00");
@@ -114,6 +117,18 @@ inline void clearIdentity()
     d->version.clear();
 }
 
+// The faults of a row of addSlowRecordRows on the answers picked by `picked`.
+inline QList<MeterFault> slowSpoilt(const MeterFault &picked, const QList<int> &delaysMs, Spoil spoil, int skip)
+{
+    MeterFault late = slow(picked, delaysMs);
+    if (spoil == Spoil::StrayStartBeforeParts) {
+        // A pause shorter than a quiet line: the bytes of one answer, as an adapter passes them on.
+        late.chunks = {3};
+        late.pauseMs = 20;
+    }
+    return {late, spoilt(picked, spoil, skip)};
+}
+
 // Columns busy, delaysMs (the record's answers, in turn; the last one for all after), spoil,
 // skip (which of the record's answers is spoilt: 0 the first, 1 the one to its first re-send,
 // which only a queueing meter sends). The exchange accepts an answer complete within 1.3 s.
@@ -139,7 +154,7 @@ inline void addSlowRecordRows()
         QTest::addRow("%s, 720 then 1250 ms, a bad start byte on the first answer", m.name)
             << m.busy << QList<int>{720, 1250} << Spoil::BadStart << 0;
     }
-    for (Spoil spoil : {Spoil::StrayStart, Spoil::StrayZero}) {
+    for (Spoil spoil : {Spoil::StrayStart, Spoil::StrayZero, Spoil::StrayStartBeforeParts}) {
         QTest::addRow("queues, 1250 ms, %s on the first answer", spoilName(spoil))
             << BusyBehaviour::Queue << QList<int>{1250} << spoil << 0;
     }
@@ -180,37 +195,51 @@ inline QStringList recordNames(const QString &prefix, int count, int odd = -1)
     return out;
 }
 
-// Columns spoil and chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole),
-// for a meter that answers at once.
+// Columns spoil, chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole) and
+// holding (the record's answer holds the start byte), for a meter that answers at once.
 inline void addFastRows()
 {
     QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<int>("chunk");
+    QTest::addColumn<bool>("holding");
 
-    QTest::newRow("a bad start byte") << Spoil::BadStart << 0;
-    QTest::newRow("a bad sum") << Spoil::BadSum << 0;
-    QTest::newRow("a bad start byte, the rest 200 ms after the first 5 bytes") << Spoil::BadStart << 5;
-    QTest::newRow("a bad sum, the sum 200 ms after the rest") << Spoil::BadSum << -1;
+    QTest::newRow("a bad start byte") << Spoil::BadStart << 0 << false;
+    QTest::newRow("a bad sum") << Spoil::BadSum << 0 << false;
+    QTest::newRow("a bad start byte, the rest 200 ms after the first 5 bytes") << Spoil::BadStart << 5 << false;
+    QTest::newRow("a bad sum, the sum 200 ms after the rest") << Spoil::BadSum << -1 << false;
+    QTest::newRow("a bad start byte on an answer holding the start byte") << Spoil::BadStart << 0 << true;
+    QTest::newRow("a bad sum on an answer holding the start byte") << Spoil::BadSum << 0 << true;
+}
+
+// The size of the answer to single-wave record `index`, one of the scenario's items.
+inline int recordAnswerSize(const MeterScenario &scenario, int index)
+{
+    const MeterRecord &record = scenario.recordSet(RecordKind::Opm).items.at(index - 1);
+    return MeterResponder::recordPayload(RecordKind::Opm, record).size() + 5;
 }
 
 // The spoilt answer's pieces for a row of addFastRows: `chunk` bytes first (-1: all but the
-// last), the rest 200 ms later.
-inline void splitAnswer(MeterFault *fault, int chunk, int answerSize)
+// last), the rest 200 ms later. Returns the time its pieces take.
+inline int splitAnswer(MeterFault *fault, int chunk, int answerSize)
 {
     if (chunk == 0)
-        return;
+        return 0;
     fault->chunks = {chunk > 0 ? chunk : answerSize - 1};
     fault->pauseMs = 200;
+    return fault->pauseMs;
 }
 
-// A renewed request that goes out later than this after the spoilt answer's request waited for
-// an answer already come: as long as an owed answer is awaited.
-constexpr int OwedAnswerWaitMs = 1400;
+// How much later than the spoilt answer's own pieces came the renewed request may go out: a
+// loaded machine may hold the program up (150 ms), and a spoilt answer that holds a start byte
+// counts once the line has been quiet (50 ms) and a read has seen it (100 ms). An answer taken
+// for one still owed costs the whole wait for it instead: 1.4 s.
+constexpr int RenewalSlackMs = 500;
 
-// The spoilt answer's request was renewed once, as soon as the spoilt answer was in, not after a
-// wait for it as an answer still owed. (A loaded machine may hold a piece of the answer back
-// long enough for the exchange to send the request again before it gives its result.)
-inline void renewedAtOnce(const QList<MeterRequest> &requests, const QByteArray &request)
+// The spoilt answer's request was renewed once, no later than `answerMs` (the time its pieces
+// took) and the slack after the first, not after a wait for it as an answer still owed. (A
+// loaded machine may hold a piece of the answer back long enough for the exchange to send the
+// request again before it gives its result.)
+inline void renewedAtOnce(const QList<MeterRequest> &requests, const QByteArray &request, int answerMs)
 {
     QList<MeterRequest> asked;
     for (const MeterRequest &r : requests) {
@@ -220,7 +249,7 @@ inline void renewedAtOnce(const QList<MeterRequest> &requests, const QByteArray 
     QCOMPARE(asked.size(), 2);
     const qint64 costMs = asked.at(1).atMs - asked.at(0).atMs;
     qInfo("the renewed request went out %lld ms after the first", costMs);
-    QVERIFY2(costMs < OwedAnswerWaitMs, qPrintable(QStringLiteral("%1 ms").arg(costMs)));
+    QVERIFY2(costMs < answerMs + RenewalSlackMs, qPrintable(QStringLiteral("%1 ms").arg(costMs)));
 }
 
 } // namespace SpoiltMeter

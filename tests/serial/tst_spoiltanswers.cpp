@@ -5,7 +5,6 @@
 
 #include "devdatas.h"
 #include "meterexchange.h"
-#include "meterresponder.h"
 #include "serialfixture.h"
 #include "spoiltmeter.h"
 #include "uart.h"
@@ -70,13 +69,6 @@ QStringList importAll()
     for (int i = 1; i <= Records; ++i)
         out << takeRecordAsked(i);
     return out;
-}
-
-// The record's answer, as the meter sends it.
-int recordAnswerSize(const MeterScenario &scenario, int index)
-{
-    const MeterRecord &record = scenario.recordSet(RecordKind::Opm).items.at(index - 1);
-    return MeterResponder::recordPayload(RecordKind::Opm, record).size() + 5;
 }
 
 } // namespace
@@ -164,7 +156,7 @@ void SpoiltAnswersTest::slowRecord()
     QFETCH(Spoil, spoil);
     QFETCH(int, skip);
 
-    importsEachRecordOnce(meter(busy, {slow(onRecord(SpoiltRecord), delaysMs), spoilt(onRecord(SpoiltRecord), spoil, skip)}));
+    importsEachRecordOnce(meter(busy, slowSpoilt(onRecord(SpoiltRecord), delaysMs, spoil, skip)));
 }
 
 // Record 2's answer holds the start byte; its first answer is spoilt.
@@ -247,17 +239,19 @@ void SpoiltAnswersTest::fastMeter()
 {
     QFETCH(Spoil, spoil);
     QFETCH(int, chunk);
+    QFETCH(bool, holding);
 
-    MeterScenario scenario = meter(BusyBehaviour::Queue, {});
+    const int odd = holding ? SpoiltRecord : -1;
+    MeterScenario scenario = meter(BusyBehaviour::Queue, {}, odd);
     MeterFault fault = spoilt(onRecord(SpoiltRecord), spoil, 0);
-    splitAnswer(&fault, chunk, recordAnswerSize(scenario, SpoiltRecord));
+    const int answerMs = splitAnswer(&fault, chunk, recordAnswerSize(scenario, SpoiltRecord));
     scenario.faults = {fault};
     VirtualMeter *m = fixture->addMeter(QStringLiteral("m"), scenario);
     connectTo(QStringLiteral("m"));
 
-    QCOMPARE(importAll(), names());
+    QCOMPARE(importAll(), names(odd));
     QCOMPARE(takeCount(), 40 + Records);
-    renewedAtOnce(m->requests(), opmRecordRequest(SpoiltRecord));
+    renewedAtOnce(m->requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
 
 QTEST_GUILESS_MAIN(SpoiltAnswersTest)

@@ -19,8 +19,8 @@ namespace {
 const int Records = 12;
 const int SpoiltRecord = 3;
 
-// A single-wave meter with records REC-1..REC-12; `odd` is named so that its answer holds the
-// start byte.
+// A single-wave meter with records REC-1..REC-12; `odd` (one of the first three) is named so
+// that its answer holds the start byte.
 MeterScenario opmMeter(BusyBehaviour busy, const QList<MeterFault> &faults, int odd = -1)
 {
     MeterScenario s;
@@ -28,12 +28,12 @@ MeterScenario opmMeter(BusyBehaviour busy, const QList<MeterFault> &faults, int 
     s.identity.mode = 1;
     s.identity.model = QStringLiteral("OPM meter");
     MeterRecordSet &set = s.recordSet(RecordKind::Opm);
-    for (int index = 1; index <= 2; ++index) {
+    for (int index = 1; index <= 3; ++index) {
         set.items << MeterResponder::generatedRecord(RecordKind::Opm, index - 1, index);
         if (index == odd)
             set.items.last().name = startByteName(index);
     }
-    set.generated = Records - 2;
+    set.generated = Records - 3;
     s.busy = busy;
     s.faults = faults;
     return s;
@@ -136,7 +136,7 @@ void SpoiltFlowTest::slowRecord()
     QFETCH(Spoil, spoil);
     QFETCH(int, skip);
 
-    FlowRig rig(opmMeter(busy, {slow(onRecord(SpoiltRecord), delaysMs), spoilt(onRecord(SpoiltRecord), spoil, skip)}));
+    FlowRig rig(opmMeter(busy, slowSpoilt(onRecord(SpoiltRecord), delaysMs, spoil, skip)));
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
     importsEachRecordOnce(rig);
 }
@@ -213,16 +213,17 @@ void SpoiltFlowTest::fastMeter()
 {
     QFETCH(Spoil, spoil);
     QFETCH(int, chunk);
+    QFETCH(bool, holding);
 
-    MeterScenario scenario = opmMeter(BusyBehaviour::Queue, {});
+    const int odd = holding ? SpoiltRecord : -1;
+    MeterScenario scenario = opmMeter(BusyBehaviour::Queue, {}, odd);
     MeterFault fault = spoilt(onRecord(SpoiltRecord), spoil, 0);
-    const MeterRecord third = MeterResponder::generatedRecord(RecordKind::Opm, 0, SpoiltRecord);
-    splitAnswer(&fault, chunk, MeterResponder::recordPayload(RecordKind::Opm, third).size() + 5);
+    const int answerMs = splitAnswer(&fault, chunk, recordAnswerSize(scenario, SpoiltRecord));
     scenario.faults = {fault};
     FlowRig rig(scenario);
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
-    importsEachRecordOnce(rig);
-    renewedAtOnce(rig.requests(), opmRecordRequest(SpoiltRecord));
+    importsEachRecordOnce(rig, odd);
+    renewedAtOnce(rig.requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
 
 QTEST_MAIN(SpoiltFlowTest)
