@@ -1,9 +1,11 @@
-// Arbitrary meter answers, cut into arbitrary chunks, fed to every frame class.
+// Arbitrary meter answers, cut into arbitrary chunks, fed to every frame class and to the count
+// of answers an exchange keeps.
 //
 // Input layout: byte 0 is the OPM mode (signed) the parsers format with; then chunks, each a
 // control byte followed by (control & 0x7f) bytes; control bit 0x80 resets the frame before the
 // chunk. A chunk cut short by the end of the input is fed as it is.
 
+#include <answercounter.h>
 #include <devdatas.h>
 #include <frame.h>
 #include <identframes.h>
@@ -101,6 +103,29 @@ void takeRecord(Frame &frame)
     }
 }
 
+// The same chunks as an exchange's reads, 1 ms apart or, where a chunk resets its frame, after
+// a quiet line: the answer count never falls and never holds more answers than the bytes can.
+void countAnswers(const std::vector<Chunk> &chunks)
+{
+    AnswerCounter counter;
+    qint64 at = 0;
+    int bytes = 0;
+    int counted = 0;
+    const auto check = [&](qint64 nowMs) {
+        const int now = counter.complete(nowMs);
+        require(now >= counted && now * 5 <= bytes);
+        counted = now;
+    };
+    for (const Chunk &chunk : chunks) {
+        at += chunk.resetFirst ? AnswerCounter::QuietMs : 1;
+        check(at);
+        counter.add(chunk.bytes, at);
+        bytes += chunk.bytes.size();
+        check(at);
+    }
+    check(at + AnswerCounter::QuietMs);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -112,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     DevDatas::instance()->opmMode = int8_t(data[0]);
     const std::vector<Chunk> chunks = split(data + 1, size - 1);
+    countAnswers(chunks);
 
     std::vector<Frame *> frames = {new Frame,           new DevTypeFrame,         new DevModelFrame,
                                    new DevVersionFrame, new ValueCountFrame,      new OpmValueFrame,
