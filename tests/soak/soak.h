@@ -48,6 +48,29 @@ inline size_t heapInUse()
 #endif
 }
 
+// Calls `onAnswer` after every answer of the worker, just after the window has handled it.
+// Connected once, in the thread of the first call: a connection made and dropped per call
+// leaves the last one to Qt's deferred cleanup of the worker's connections, which a worker
+// busy emitting at that moment can postpone past the end of the process.
+struct AnswerHook
+{
+    std::function<void()> onAnswer;
+
+    static AnswerHook &instance()
+    {
+        static AnswerHook *hook = [] {
+            auto *made = new AnswerHook;
+            auto *context = new QObject;
+            QObject::connect(UartWorker::instance(), &UartWorker::responsed, context, [made] {
+                if (made->onAnswer)
+                    made->onAnswer();
+            }, Qt::QueuedConnection);
+            return made;
+        }();
+        return *hook;
+    }
+};
+
 // Runs the event loop, blocking while idle, until done() holds or timeoutMs have passed.
 // done() is checked after every answer of the worker (just after the window has handled it)
 // and every few milliseconds besides.
@@ -63,7 +86,13 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
             loop.quit();
         }
     };
-    QObject::connect(UartWorker::instance(), &UartWorker::responsed, &loop, check, Qt::QueuedConnection);
+    struct Hooked
+    {
+        AnswerHook &hook;
+        std::function<void()> before; // of a runUntil this one runs in
+        ~Hooked() { hook.onAnswer = before; }
+    } hooked{AnswerHook::instance(), AnswerHook::instance().onAnswer};
+    hooked.hook.onAnswer = check;
     // One timer for polling and the deadline: a single shot per call would stay registered
     // until it fires, and tens of thousands of them slow every timer operation down.
     const QDeadlineTimer deadline(timeoutMs);
