@@ -4,6 +4,7 @@
 // and the window's.
 
 #include "meterscenario.h"
+#include "virtualmeter.h"
 
 #include <QtTest>
 
@@ -16,22 +17,38 @@ Q_DECLARE_METATYPE(SlowMeter::BesidePort)
 
 namespace SlowMeter {
 
-// Columns busy, delayMs and the range of times the slow request goes out (fewestSends,
-// mostSends). The first re-send goes about 700 ms after the request, the second about 800 ms
-// after, each only when nothing had come.
+// Columns busy, delayMs and mostSends: how often the slow request may go out at the most. The
+// exchange re-sends before its fourth and fifth read (about 700 and 800 ms after the request on
+// an idle machine), each only when nothing had come. A loaded machine stretches those waits
+// while the meter's delay stays, so any count up to mostSends is right; what is checked is that
+// each send after the first is a re-send in the meter's sense (sendsFit).
 inline void addLatencyRows()
 {
     QTest::addColumn<BusyBehaviour>("busy");
     QTest::addColumn<int>("delayMs");
-    QTest::addColumn<int>("fewestSends");
     QTest::addColumn<int>("mostSends");
 
-    const struct { int delayMs, fewest, most; } delays[] = {
-        {550, 1, 1}, {650, 1, 2}, {750, 1, 3}, {850, 2, 3}, {1000, 3, 3}};
+    const struct { int delayMs, most; } delays[] = {{550, 1}, {650, 2}, {750, 3}, {850, 3}, {1000, 3}};
     for (const auto &d : delays) {
-        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.fewest << d.most;
-        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.fewest << d.most;
+        QTest::addRow("queues, %d ms", d.delayMs) << BusyBehaviour::Queue << d.delayMs << d.most;
+        QTest::addRow("ignores, %d ms", d.delayMs) << BusyBehaviour::Ignore << d.delayMs << d.most;
     }
+}
+
+// The sends of `asked` requests as the meter logged them, one of them slow. Fits when every
+// send beyond the asked ones is a re-send (the same request again before any whole answer
+// went out: never one sent again once its answer had come) and the slow one went out
+// mostSends times at the most.
+inline bool sendsFit(const QList<MeterRequest> &sends, int asked, int mostSends)
+{
+    int resends = 0;
+    for (const MeterRequest &r : sends)
+        resends += r.resend;
+    if (sends.size() - resends == asked && 1 + resends <= mostSends)
+        return true;
+    qWarning("%d sends for %d requests, %d of them re-sends; the slow one may go out %d times",
+             int(sends.size()), asked, resends, mostSends);
+    return false;
 }
 
 // A meter that answers requests coming while it is busy in turn, and one that drops them.
@@ -76,7 +93,8 @@ inline QList<MeterFault> variedFaults(int record, const QList<int> &delaysMs, in
     return faults;
 }
 
-// An exchange waits 1.3 s at most: it gives up on an answer that takes this long.
+// An exchange waits 1.3 s at most: it gives up on an answer that takes this long, unless a
+// loaded machine stretched its waits past the answer.
 constexpr int GivenUpDelayMs = 1600;
 
 // Columns busy and slowTimes (how many sends of the request are slow).

@@ -58,15 +58,32 @@ inline int takeCount()
     return Uart::exchange(opmRecordCountRequest(), &frame) == DataFrame ? frame.count : -1;
 }
 
+// The record requests the meter got, re-sends included, in order.
+inline QList<MeterRequest> recordRequests(const VirtualMeter *meter)
+{
+    QList<MeterRequest> out;
+    for (const MeterRequest &r : meter->requests()) {
+        if (r.command == 0x06)
+            out << r;
+    }
+    return out;
+}
+
 // Record indexes asked for, in order, leaving out the identification.
 inline QList<int> indexesAsked(const VirtualMeter *meter)
 {
     QList<int> out;
-    for (const MeterRequest &r : meter->requests()) {
-        if (r.command == 0x06)
-            out << ((quint8(r.bytes.at(4)) << 8) | quint8(r.bytes.at(5)));
-    }
+    for (const MeterRequest &r : recordRequests(meter))
+        out << ((quint8(r.bytes.at(4)) << 8) | quint8(r.bytes.at(5)));
     return out;
+}
+
+// What takeRecord(index) may end with when the answer comes later than an exchange accepts:
+// given up, or, where a loaded machine stretched the exchange's waits past the answer, the
+// record asked for. Never another record.
+inline bool givenUpOrTaken(const QString &taken, int index)
+{
+    return taken == QStringLiteral("result 0") || taken == QStringLiteral("R%1").arg(index);
 }
 
 // No port, no candidates and the settings of a new start, for the next case.

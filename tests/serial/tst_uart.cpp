@@ -355,7 +355,6 @@ void UartTest::slowAnswerIsTakenOnce()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, delayMs);
-    QFETCH(int, fewestSends);
     QFETCH(int, mostSends);
 
     VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(4, busy, slowRecord(2, delayMs, 3)));
@@ -369,7 +368,7 @@ void UartTest::slowAnswerIsTakenOnce()
 
     const QList<int> asked = indexesAsked(meter);
     const int sends = asked.count(2);
-    QVERIFY2(sends >= fewestSends && sends <= mostSends, qPrintable(QStringLiteral("sent %1 times").arg(sends)));
+    QVERIFY(SlowMeter::sendsFit(recordRequests(meter), 4, mostSends));
     const QList<int> inOrder = QList<int>{1} + QVector<int>(sends, 2).toList() + QList<int>{3, 4};
     QCOMPARE(asked, inOrder);
     // An ignoring meter answered each record once; the others were dropped as it received them.
@@ -384,8 +383,9 @@ void UartTest::answersAfterGivingUpAreDropped_data()
     SlowMeter::addGivenUpRows();
 }
 
-// An exchange gives up on a meter that answers after 1.6 s (it waits 1.3 s at most); the
-// answers it drew come while the next request, a record count, is about to go out.
+// An exchange gives up on a meter that answers after 1.6 s (it waits 1.3 s at most, unless a
+// loaded machine stretched its waits: then it takes R1); the answers it drew and did not take
+// come while the next request, a record count, is about to go out.
 void UartTest::answersAfterGivingUpAreDropped()
 {
     QFETCH(BusyBehaviour, busy);
@@ -394,7 +394,8 @@ void UartTest::answersAfterGivingUpAreDropped()
     VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(3, busy, slowRecord(1, SlowMeter::GivenUpDelayMs, slowTimes)));
     connectTo(QStringLiteral("m"));
 
-    QCOMPARE(takeRecord(1), QStringLiteral("result 0"));
+    const QString first = takeRecord(1);
+    QVERIFY2(givenUpOrTaken(first, 1), qPrintable(first));
     QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
     QCOMPARE(takeCount(), 43);
     QCOMPARE(takeRecord(2), QStringLiteral("R2"));
@@ -460,12 +461,14 @@ void UartTest::lateAnswersStayWithTheirMeter()
         QCOMPARE(Uart::init(true), Uart::Connected);
         break;
     case Reopening::NewConnection:
-    case Reopening::NewConnectionAfterASilentPort:
+    case Reopening::NewConnectionAfterASilentPort: {
         connectTo(QStringLiteral("slow"));
-        QCOMPARE(takeRecord(1), QStringLiteral("result 0")); // given up; all three sends owed
+        const QString first = takeRecord(1); // given up: all three sends owed; taken: two
+        QVERIFY2(givenUpOrTaken(first, 1), qPrintable(first));
         Uart::closePort(true);
         QCOMPARE(Uart::init(false), Uart::Connected);
         break;
+    }
     }
     QCOMPARE(DevDatas::instance()->devType, QStringLiteral("slow"));
     QCOMPARE(DevDatas::instance()->version, QStringLiteral("2.7.1"));

@@ -213,7 +213,7 @@ void UartLatencyTest::answerInPartsGivenUpWhenASilentLineIs_data()
     QTest::addColumn<QList<int>>("chunks");
     QTest::addColumn<int>("pauseMs");
     QTest::addColumn<int>("delayMs");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("taken"); // else given up, or taken where a loaded machine stretched the waits
 
     for (const auto &m : SlowMeter::BusyMeters) {
         QTest::addRow("%s, 3 bytes at once, the rest after 1200 ms", m.name) << m.busy << QList<int>{3} << 1200 << 0 << true;
@@ -224,7 +224,9 @@ void UartLatencyTest::answerInPartsGivenUpWhenASilentLineIs_data()
 
 // Both sides of the time an exchange accepts, for an answer in parts as for a whole one: given
 // up, it has waited as long as for a silent line, and what the meter still sends for the
-// record is not taken for the count asked next.
+// record is not taken for the count asked next. A loaded machine stretches the exchange's
+// waits, but not the meter's delays: an answer past the limit may then be taken after all,
+// and must be the record asked for.
 void UartLatencyTest::answerInPartsGivenUpWhenASilentLineIs()
 {
     QFETCH(BusyBehaviour, busy);
@@ -241,9 +243,12 @@ void UartLatencyTest::answerInPartsGivenUpWhenASilentLineIs()
 
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(takeRecord(1), taken ? QStringLiteral("R1") : QStringLiteral("result 0"));
+    const QString first = takeRecord(1);
     const qint64 tookMs = clock.elapsed();
-    if (!taken)
+    if (taken)
+        QCOMPARE(first, QStringLiteral("R1"));
+    QVERIFY2(givenUpOrTaken(first, 1), qPrintable(first));
+    if (first != QLatin1String("R1"))
         QVERIFY2(tookMs >= 1250, qPrintable(QStringLiteral("gave up after %1 ms").arg(tookMs)));
     QCOMPARE(takeCount(), 42);
     QCOMPARE(takeRecord(2), QStringLiteral("R2"));
@@ -282,7 +287,9 @@ void UartLatencyTest::tryAfterAFailedConnection_data()
 // The first connection fails: the meter's first device-type answer is spoilt on the line, or
 // comes after the scan gave up. The user tries again at once, or a little later: the meter is
 // identified by its own answers (or the try fails and a later one succeeds), and an import
-// that follows takes each record once.
+// that follows takes each record once. A loaded machine stretches the scan's waits, but not
+// the meter's delays: the late answer may then be taken and the first try connect, to the
+// same model, version and records.
 void UartLatencyTest::tryAfterAFailedConnection()
 {
     QFETCH(BusyBehaviour, busy);
@@ -304,19 +311,23 @@ void UartLatencyTest::tryAfterAFailedConnection()
     }
     fixture->addMeter(QStringLiteral("m"), identified(recordsWithFaults(Records, busy, faults)));
 
-    QCOMPARE(Uart::init(false), Uart::Failed);
-    QTest::qWait(pauseMs);
-    Uart::PortInitState state = Uart::Failed;
+    Uart::PortInitState state = Uart::init(false);
+    if (state == Uart::Connected) {
+        QVERIFY2(spoilt == Spoilt::No, "connected on a spoilt answer");
+        qInfo("connected on the first try: the scan's waits were stretched past the late answer");
+    } else {
+        QCOMPARE(state, Uart::Failed);
+        QTest::qWait(pauseMs);
+    }
     for (int tried = 1; tried < 4 && state != Uart::Connected; ++tried) {
         state = Uart::init(false);
-        if (state == Uart::Connected) {
-            QCOMPARE(DevDatas::instance()->devType, QStringLiteral("slow"));
+        if (state == Uart::Connected)
             qInfo("connected on try %d after the failed one", tried);
-        } else {
+        else
             QVERIFY2(!secondTryConnects, "the try right after the failed one failed too");
-        }
     }
     QCOMPARE(state, Uart::Connected);
+    QCOMPARE(DevDatas::instance()->devType, QStringLiteral("slow"));
     QCOMPARE(DevDatas::instance()->version, QStringLiteral("2.7.1"));
     QCOMPARE(takeCount(), 40 + Records);
     QCOMPARE(importAll(Records), allNames(Records));

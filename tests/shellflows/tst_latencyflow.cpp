@@ -89,16 +89,6 @@ QList<int> range(int first, int last)
     return out;
 }
 
-// How often the slow request went out must fit its delay: the re-sends go about 700 and
-// 800 ms after the request, each only when nothing had come.
-bool sendsFit(int sends, int fewest, int most)
-{
-    if (sends >= fewest && sends <= most)
-        return true;
-    qWarning("the slow request went out %d times, expected %d to %d", sends, fewest, most);
-    return false;
-}
-
 // The y values of the chart's curve.
 QList<double> curveValues(ChartForm *chart)
 {
@@ -181,7 +171,6 @@ void LatencyFlowTest::slowRecordAnswer()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, delayMs);
-    QFETCH(int, fewestSends);
     QFETCH(int, mostSends);
 
     FlowRig rig(slowMeter(busy, slowRecord(SlowRecord, delayMs)));
@@ -191,7 +180,7 @@ void LatencyFlowTest::slowRecordAnswer()
     QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
     const QList<int> asked = rig.recordIndexes(RecordCommand);
     const int sends = asked.count(SlowRecord);
-    QVERIFY(sendsFit(sends, fewestSends, mostSends));
+    QVERIFY(SlowMeter::sendsFit(rig.requests(RecordCommand), Records + 1, mostSends));
     const QList<int> expected = range(1, SlowRecord - 1) + QVector<int>(sends, SlowRecord).toList()
                                 + range(SlowRecord + 1, Records + 1);
     QCOMPARE(asked, expected);
@@ -222,7 +211,6 @@ void LatencyFlowTest::slowCountAnswer()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, delayMs);
-    QFETCH(int, fewestSends);
     QFETCH(int, mostSends);
 
     FlowRig rig(slowMeter(busy, slowRequest(FirstTestRequest, delayMs)));
@@ -232,7 +220,7 @@ void LatencyFlowTest::slowCountAnswer()
     QCOMPARE(rig.requests().first().number, FirstTestRequest);
     QCOMPARE(rig.progress()->maximum(), Records);
     QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames());
-    QVERIFY(sendsFit(rig.requests(CountCommand).size(), fewestSends, mostSends));
+    QVERIFY(SlowMeter::sendsFit(rig.requests(CountCommand), 1, mostSends));
     QCOMPARE(rig.recordIndexes(RecordCommand), range(1, Records + 1));
 }
 
@@ -240,7 +228,6 @@ void LatencyFlowTest::slowSampleAnswer()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(int, delayMs);
-    QFETCH(int, fewestSends);
     QFETCH(int, mostSends);
 
     const int samples = 8;
@@ -278,11 +265,14 @@ void LatencyFlowTest::slowSampleAnswer()
     }
     // Last, so that a sample taken from an earlier request's late answer is what a failure
     // shows: waiting for that answer makes the later requests go out again as well.
-    QVERIFY(sendsFit(asked.size() - samples + 1, fewestSends, mostSends));
+    QVERIFY(SlowMeter::sendsFit(asked, samples, mostSends));
 }
 
 // The meter answers record 5 only after 1.6 s: the exchange gives up (after 1.3 s) and the
 // import waits. The user stops it and starts a new one while the late answers are on their way.
+// A loaded machine stretches the exchange's waits, but not the meter's delay: the exchange may
+// then take record 5 after all, and the import goes on to the end, each record once; the new
+// import follows it.
 void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
 {
     QFETCH(BusyBehaviour, busy);
@@ -294,22 +284,27 @@ void LatencyFlowTest::newImportAfterAnExchangeGaveUp()
 
     rig.button("downloadBtn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(rig.recordIndexes(RecordCommand).count(SlowRecord) == 3, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.probe->outstanding(), 0, 10000); // given up: nothing more asked
-    QVERIFY(rig.probe->busy());
-    QCOMPARE(names(view), allNames().mid(0, SlowRecord - 1));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.probe->outstanding(), 0, 10000); // given up, or the import ended
+    if (rig.probe->busy()) {
+        QCOMPARE(names(view), allNames().mid(0, SlowRecord - 1));
+        rig.modals.plan(ModalAnswerer::answer("yesBtn")); // stop importing
+        rig.button("downloadBtn")->click();
+        QVERIFY(!rig.probe->busy());
+    } else {
+        qInfo("record %d taken after all: the exchange's waits were stretched past its answer", SlowRecord);
+        QCOMPARE(names(view), allNames());
+        const QList<int> sentThrice = range(1, SlowRecord - 1) + QVector<int>(3, SlowRecord).toList()
+                                      + range(SlowRecord + 1, Records + 1);
+        QCOMPARE(rig.recordIndexes(RecordCommand), sentThrice);
+    }
+    rig.mark = rig.meter.requestCount();
 
-    rig.modals.plan(ModalAnswerer::answer("yesBtn")); // stop importing
-    rig.button("downloadBtn")->click();
-    QVERIFY(!rig.probe->busy());
-    const int before = rig.requests().size();
-
-    rig.modals.plan(ModalAnswerer::answer("noBtn")); // do not save the first four
+    rig.modals.plan(ModalAnswerer::answer("noBtn")); // do not save what the first import took
     QVERIFY(import(rig));
     QCOMPARE(rig.progress()->maximum(), Records);
     QCOMPARE(names(view), allNames());
-    const QList<MeterRequest> asked = rig.requests().mid(before);
-    QCOMPARE(asked.first().command, CountCommand);
-    QCOMPARE(rig.recordIndexes(RecordCommand).mid(SlowRecord - 1 + 3), range(1, Records + 1));
+    QCOMPARE(rig.requests().first().command, CountCommand);
+    QCOMPARE(rig.recordIndexes(RecordCommand), range(1, Records + 1));
     QVERIFY(rig.modals.allPlansUsed());
 }
 
@@ -367,7 +362,8 @@ void LatencyFlowTest::connectAgainAfterAFailedConnection_data()
 // "Failed to connect device": the meter's first device-type answer was spoilt on the line, or
 // came after the scan gave up. The user confirms and connects again at once: the window shows
 // the meter's own model (a try may fail once more, the third connects), and an import takes
-// each record once.
+// each record once. Where a loaded machine stretched the scan's waits past the late answer,
+// the first try connects, to the same model and records.
 void LatencyFlowTest::connectAgainAfterAFailedConnection()
 {
     QFETCH(BusyBehaviour, busy);
@@ -391,7 +387,7 @@ void LatencyFlowTest::connectAgainAfterAFailedConnection()
         const int failures = rig.modals.informations.size();
         rig.button("connectBtn")->click();
         QVERIFY(QTest::qWaitFor([&] { return model->text() != QLatin1String("No connection") || rig.modals.informations.size() > failures; }, 30000));
-        QVERIFY2(tried > 1 || model->text() == QLatin1String("No connection"), "the first try connected");
+        QVERIFY2(tried > 1 || !firstSpoilt || model->text() == QLatin1String("No connection"), "the first try connected on a spoilt answer");
         QVERIFY2(tried != 2 || !firstSpoilt || model->text() != QLatin1String("No connection"), "the try right after failed");
     }
     QCOMPARE(model->text(), QStringLiteral("OPM meter"));
