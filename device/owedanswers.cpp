@@ -38,7 +38,13 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
 
 void OwedAnswers::ended(qint64 atMs)
 {
-    lastMs = atMs + qint64(outstanding(atMs)) * waitMs;
+    lastMs = atMs + qint64(outstanding(atMs)) * answerWaitMs();
+}
+
+qint64 OwedAnswers::answerWaitMs() const
+{
+    // A quarter more than the slowest answer seen.
+    return std::clamp<qint64>(slowestMs + slowestMs / 4, waitMs, qint64(MostWaitFactor) * waitMs);
 }
 
 int OwedAnswers::outstanding(qint64 nowMs) const
@@ -48,9 +54,7 @@ int OwedAnswers::outstanding(qint64 nowMs) const
 
 qint64 OwedAnswers::dueMs() const
 {
-    // A quarter more than the slowest answer seen, for a meter slower than an exchange accepts.
     Q_ASSERT(!writes.isEmpty() && lastMs);
-    const qint64 wait = std::max<qint64>(waitMs, slowestMs + slowestMs / 4);
     const qint64 from = lastBytesMs ? std::max(writes.last(), *lastBytesMs) : writes.last();
-    return std::min(*lastMs, from + wait);
+    return std::min(*lastMs, from + answerWaitMs());
 }

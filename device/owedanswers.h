@@ -20,16 +20,19 @@
 // Answers carry nothing that tells which request they answer. The next one may answer the
 // request written last, or come after the answer before it from a meter that answers in turn,
 // so it is awaited `waitMs` (as long as an exchange accepts for an answer, and some slack)
-// after the later of the two; longer when the meter has shown itself slower than that. Any
-// bytes that come meanwhile are the meter on its way and renew the wait, a spoilt answer's
-// included. No answer is awaited past the time the last could come, were each as late as
-// `waitMs` allows, counted from the end of the exchange: a few seconds at most, whatever the
-// meter does.
+// after the later of the two; longer when the meter has shown itself slower than that (a
+// loaded machine stretches an exchange's reads, and with them the time it takes an answer
+// in), but never more than MostWaitFactor times as long. Any bytes that come meanwhile are the
+// meter on its way and renew the wait, a spoilt answer's included. No answer is awaited past
+// the time the last could come, were each as late as that allows, counted from the end of the
+// exchange: a few seconds at most, whatever the meter does.
 //
 // Times are milliseconds on the monotonic clock (clockMs).
 class OwedAnswers
 {
 public:
+    static constexpr int MostWaitFactor = 2;
+
     explicit OwedAnswers(int waitMs = 0) : waitMs(waitMs) {}
 
     static qint64 clockMs();
@@ -57,6 +60,9 @@ public:
     qint64 lastWriteMs() const { return writes.last(); }
 
 private:
+    // How long one answer is awaited after the one before it.
+    qint64 answerWaitMs() const;
+
     int waitMs;
     QVector<qint64> writes;
     AnswerCounter answers;

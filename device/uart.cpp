@@ -36,13 +36,15 @@ constexpr int MaxWrites = 1 + MaxNextReads - FirstResendRead;
 constexpr int LastWriteAtMs = FirstReadWaitMs + (MaxNextReads - 1) * NextReadWaitMs;
 constexpr int LongestAnswerWaitMs = LastWriteAtMs + FirstReadWaitMs;
 // An answer still owed after an exchange is awaited as long as an exchange accepts, and some
-// slack, after the request written last or the bytes the meter sent last (OwedAnswers). However long
-// the writes took and however slow the meter, the next exchange waits for them at most this
+// slack, after the request written last or the bytes the meter sent last (OwedAnswers);
+// longer, up to twice as long, when the exchange took an answer slower than that. However long
+// the writes took and however slow the meter, the next exchange waits for them at most that
 // long per answer owed, counted from the end of the exchange: a port that stops taking bytes
 // must not hold it, and with it the worker thread, for the minutes its write waits can add up
 // to.
 constexpr int OwedAnswerWaitMs = LongestAnswerWaitMs + 100;
-static_assert(MaxWrites * OwedAnswerWaitMs <= 5000, "the wait for late answers stays within a few seconds");
+static_assert(MaxWrites * OwedAnswers::MostWaitFactor * OwedAnswerWaitMs <= 10000,
+              "the wait for late answers stays within a few seconds");
 
 // One entry of the port listing. A system port carries its QSerialPortInfo; an extra port is
 // known by its path only.

@@ -3,12 +3,12 @@
 // The cases of a meter that is slow to answer one request, shared by the serial link's tests
 // and the window's.
 
+#include "busymeter.h"
 #include "meterscenario.h"
 #include "virtualmeter.h"
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(BusyBehaviour)
 
 namespace SlowMeter {
 enum class BesidePort;
@@ -50,14 +50,6 @@ inline bool sendsFit(const QList<MeterRequest> &sends, int asked, int mostSends)
              int(sends.size()), asked, resends, mostSends);
     return false;
 }
-
-// A meter that answers requests coming while it is busy in turn, and one that drops them.
-struct BusyMeter
-{
-    BusyBehaviour busy;
-    const char *name;
-};
-constexpr BusyMeter BusyMeters[] = {{BusyBehaviour::Queue, "queues"}, {BusyBehaviour::Ignore, "ignores"}};
 
 // Columns busy, delaysMs and firstStatus: one record is answered after the first delay, its
 // re-send (and every later request for it) after the second, as a meter whose load varies

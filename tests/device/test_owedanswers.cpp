@@ -75,7 +75,7 @@ void OwedAnswersTest::waits_data()
     QTest::newRow("slower than an exchange accepts")
         << "w0 w700 w800 e1300 a1600" << 2 << 2 << 1600 + 2000 << 1300 + 3 * WaitMs;
     QTest::newRow("and so the one after it") << "w0 w700 w800 e1300 a1600 a3200" << 1 << 1 << 3200 + 2000 << 1300 + 3 * WaitMs;
-    QTest::newRow("never past the last one's time") << "w0 w700 w800 e1300 a2600" << 2 << 2 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("never past the last one's time") << "w0 w700 w800 e1300 a2800" << 2 << 2 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
     QTest::newRow("answers that waited unread renew the wait, not the pace")
         << "w0 w700 w800 e1300 b2800 b2800" << 1 << 1 << 2800 + WaitMs << 1300 + 3 * WaitMs;
     // The answer after one found waiting took at most 2400 ms from its own request.
@@ -89,6 +89,12 @@ void OwedAnswersTest::waits_data()
         << "w0 w700 w800 a1000 e1000 p2300" << 2 << 2 << 2300 + WaitMs << 1000 + 2 * WaitMs;
     QTest::newRow("but not past the last one's time")
         << "w0 w700 w800 a1000 e1000 p3000" << 2 << 2 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+    // A loaded machine stretched the exchange's reads, and it took an answer after 1450 ms: the
+    // ones still owed may each take as long, and a quarter more.
+    QTest::newRow("an exchange took an answer slower than it accepts")
+        << "w0 w1100 w1200 a1450 e1450" << 2 << 2 << 1450 + 1812 << 1450 + 2 * 1812;
+    QTest::newRow("but no more than twice the wait each")
+        << "w0 w1100 w4000 a4100 e4100" << 2 << 2 << 4100 + 2 * WaitMs << 4100 + 2 * 2 * WaitMs;
     // A spoilt answer counts once the line is quiet, unless the bytes after it show it stray.
     QTest::newRow("a spoilt answer holding a start byte") << "w0 h40 e40" << 1 << 0 << -1 << -1;
     QTest::newRow("stray bytes before an answer in parts")

@@ -53,6 +53,7 @@ private slots:
     void lateAnswersStayWithTheirMeter_data();
     void lateAnswersStayWithTheirMeter();
     void lateAnswersAwaitedAFewSecondsAtMost();
+    void answerTakenLaterThanAccepted();
     void vanishDuringExchange_data();
     void vanishDuringExchange();
     void exchangeWithoutOpenPort();
@@ -89,6 +90,37 @@ MeterFault onFirstRecord()
 
 // How long the terminal takes no bytes in lateAnswersAwaitedAFewSecondsAtMost.
 constexpr int StalledMs = 3000;
+
+// Holds the program's output to the meter from `fromMs` to `untilMs` after it is made, as flow
+// control would hold it on a serial line: a write meanwhile waits for it.
+class HeldOutput
+{
+public:
+    HeldOutput(const QString &device, int fromMs, int untilMs)
+        : terminal(::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        if (fromMs == 0)
+            ::tcflow(terminal, TCOOFF);
+        holder = std::thread([this, fromMs, untilMs] {
+            if (fromMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(fromMs));
+                ::tcflow(terminal, TCOOFF);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(untilMs - fromMs));
+            ::tcflow(terminal, TCOON);
+        });
+    }
+    ~HeldOutput()
+    {
+        holder.join();
+        ::close(terminal);
+    }
+    bool isOpen() const { return terminal >= 0; }
+
+private:
+    const int terminal;
+    std::thread holder;
+};
 
 } // namespace
 
@@ -487,20 +519,16 @@ void UartTest::lateAnswersAwaitedAFewSecondsAtMost()
     VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(2, BusyBehaviour::Queue, silent));
     connectTo(QStringLiteral("m"));
 
-    // Output on the terminal is suspended, as flow control would hold it on a serial line.
-    const int terminal = ::open(QFile::encodeName(meter->devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    QVERIFY(terminal >= 0);
-    QCOMPARE(::tcflow(terminal, TCOOFF), 0);
-    std::thread resume([terminal] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(StalledMs));
-        ::tcflow(terminal, TCOON);
-    });
     QElapsedTimer clock;
-    clock.start();
-    const QString first = takeRecord(1);
-    const qint64 firstMs = clock.restart();
-    resume.join();
-    ::close(terminal);
+    QString first;
+    qint64 firstMs = 0;
+    {
+        HeldOutput held(meter->devicePath(), 0, StalledMs);
+        QVERIFY(held.isOpen());
+        clock.start();
+        first = takeRecord(1);
+        firstMs = clock.restart();
+    }
     QCOMPARE(first, QStringLiteral("result 0"));
     QVERIFY2(firstMs >= StalledMs, "the request went out while the terminal took no bytes");
 
@@ -509,6 +537,31 @@ void UartTest::lateAnswersAwaitedAFewSecondsAtMost()
     // Three requests owed, each awaited for at most an exchange's 1.3 s and some slack.
     QVERIFY2(nextMs < 6000, qPrintable(QStringLiteral("the next exchange took %1 ms").arg(nextMs)));
     QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1}));
+}
+
+// The port takes no bytes for a while after the request, as flow control may hold it, so the
+// re-sends go out late and the exchange's reads run on: it takes an answer that came after
+// 1.5 s, longer than it accepts on a free line (a loaded machine stretches them the same way).
+// The meter, which queues requests, answers each re-send as slowly: those answers are awaited
+// as long as the one taken, and the count asked next gets its own answer.
+void UartTest::answerTakenLaterThanAccepted()
+{
+    VirtualMeter *meter = fixture->addMeter(QStringLiteral("m"), recordsWithFault(2, BusyBehaviour::Queue, slowRecord(1, 1500, 3)));
+    connectTo(QStringLiteral("m"));
+
+    QString first;
+    {
+        // From before the first re-send (700 ms) to after the time a free line accepts (1.3 s).
+        HeldOutput held(meter->devicePath(), 300, 1100);
+        QVERIFY(held.isOpen());
+        first = takeRecord(1);
+    }
+    // On a loaded machine the first read may run past the held output with nothing sent again,
+    // and the exchange gives up as on a free line: what follows must be right either way.
+    QVERIFY2(givenUpOrTaken(first, 1), qPrintable(first));
+    QCOMPARE(takeCount(), 42);
+    QCOMPARE(takeRecord(2), QStringLiteral("R2"));
+    QCOMPARE(indexesAsked(meter), (QList<int>{1, 1, 1, 2}));
 }
 
 void UartTest::vanishDuringExchange_data()

@@ -184,7 +184,7 @@ void UartLatencyTest::earlyBytesDoNotEndTheExchange_data()
     QTest::addColumn<int>("pauseMs");
     QTest::addColumn<int>("delayMs");
 
-    for (const auto &m : SlowMeter::BusyMeters) {
+    for (const auto &m : BusyMeters) {
         QTest::addRow("%s, 3 bytes at once, the rest after 1000 ms", m.name) << m.busy << QList<int>{3} << 1000 << 0;
         QTest::addRow("%s, 3 bytes at once, the rest after 1200 ms", m.name) << m.busy << QList<int>{3} << 1200 << 0;
         QTest::addRow("%s, 3 bytes after 300 ms, the rest 900 ms later", m.name) << m.busy << QList<int>{3} << 900 << 300;
@@ -215,7 +215,7 @@ void UartLatencyTest::answerInPartsGivenUpWhenASilentLineIs_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("taken"); // else given up, or taken where a loaded machine stretched the waits
 
-    for (const auto &m : SlowMeter::BusyMeters) {
+    for (const auto &m : BusyMeters) {
         QTest::addRow("%s, 3 bytes at once, the rest after 1200 ms", m.name) << m.busy << QList<int>{3} << 1200 << 0 << true;
         QTest::addRow("%s, 3 bytes at once, the rest after 1450 ms", m.name) << m.busy << QList<int>{3} << 1450 << 0 << false;
         QTest::addRow("%s, whole after 1450 ms", m.name) << m.busy << QList<int>() << 0 << 1450 << false;
@@ -267,7 +267,7 @@ void UartLatencyTest::tryAfterAFailedConnection_data()
     QTest::addColumn<bool>("silentBefore");      // a port that answers nothing is scanned first
 
     const struct { int ms; const char *name; } pauses[] = {{0, "at once"}, {1500, "after 1.5 s"}};
-    for (const auto &m : SlowMeter::BusyMeters) {
+    for (const auto &m : BusyMeters) {
         for (const auto &p : pauses) {
             QTest::addRow("%s, 950 ms, the first answer with a bad sum, again %s", m.name, p.name)
                 << m.busy << QList<int>{950} << Spoilt::BadSum << p.ms << true << false;
