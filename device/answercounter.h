@@ -39,16 +39,6 @@ private:
     // Counts the spoilt answers whose time to turn out stray is over by `nowMs`, and what
     // follows them.
     void settle(qint64 nowMs);
-    // The whole answer that begins at `at`, counting its first byte as the start byte; its size,
-    // or 0 when its bytes have not all come.
-    int wholeAt(int at) const;
-    // Whether the whole answer of `size` bytes at `at` has its sum right.
-    bool sumRightAt(int at, int size) const;
-    // Where a whole answer with its start byte and sum right begins within (0, before); -1 if
-    // nowhere.
-    int soundAnswerWithin(int before) const;
-    // Whether a start byte within (0, before) may begin an answer whose bytes are still to come.
-    bool answerMayBeginWithin(int before) const;
     bool quietSince(qint64 nowMs) const { return lastMs && nowMs - *lastMs >= QuietMs; }
 
     QByteArray pending; // bytes not yet counted: the start of the next answer, or stray ones

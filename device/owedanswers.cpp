@@ -21,7 +21,8 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
     lastBytesMs = atMs;
     const int before = answers.complete(atMs);
     answers.add(bytes, atMs);
-    for (int k = before; k < answers.complete(atMs); ++k) {
+    const int after = answers.complete(atMs);
+    for (int k = before; k < after; ++k) {
         // A meter that answers in turn answers the k-th request it got k-th, and no sooner than
         // the answer before it. When that one waited unread, it may have come long before it
         // was counted: only the request's own time is known to be earlier.
