@@ -218,15 +218,18 @@ inline int recordAnswerSize(const MeterScenario &scenario, int index)
     return MeterResponder::recordPayload(RecordKind::Opm, record).size() + 5;
 }
 
-// The spoilt answer's pieces for a row of addFastRows: `chunk` bytes first (-1: all but the
-// last), the rest 200 ms later. Returns the time its pieces take.
-inline int splitAnswer(MeterFault *fault, int chunk, int answerSize)
+// The fault of a row of addFastRows on single-wave record `record`, one of the scenario's
+// items: its answer spoilt, in pieces `chunk` bytes first (-1: all but the last, 0: whole) and
+// the rest 200 ms later. Returns the time its pieces take.
+inline int spoilFastAnswer(MeterScenario *scenario, int record, Spoil spoil, int chunk)
 {
-    if (chunk == 0)
-        return 0;
-    fault->chunks = {chunk > 0 ? chunk : answerSize - 1};
-    fault->pauseMs = 200;
-    return fault->pauseMs;
+    MeterFault fault = spoilt(onRecord(record), spoil, 0);
+    if (chunk != 0) {
+        fault.chunks = {chunk > 0 ? chunk : recordAnswerSize(*scenario, record) - 1};
+        fault.pauseMs = 200;
+    }
+    scenario->faults = {fault};
+    return fault.pauseMs;
 }
 
 // How much later than the spoilt answer's own pieces came the renewed request may go out: a

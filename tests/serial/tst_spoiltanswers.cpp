@@ -243,9 +243,7 @@ void SpoiltAnswersTest::fastMeter()
 
     const int odd = holding ? SpoiltRecord : -1;
     MeterScenario scenario = meter(BusyBehaviour::Queue, {}, odd);
-    MeterFault fault = spoilt(onRecord(SpoiltRecord), spoil, 0);
-    const int answerMs = splitAnswer(&fault, chunk, recordAnswerSize(scenario, SpoiltRecord));
-    scenario.faults = {fault};
+    const int answerMs = spoilFastAnswer(&scenario, SpoiltRecord, spoil, chunk);
     VirtualMeter *m = fixture->addMeter(QStringLiteral("m"), scenario);
     connectTo(QStringLiteral("m"));
 

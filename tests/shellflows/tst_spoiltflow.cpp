@@ -217,9 +217,7 @@ void SpoiltFlowTest::fastMeter()
 
     const int odd = holding ? SpoiltRecord : -1;
     MeterScenario scenario = opmMeter(BusyBehaviour::Queue, {}, odd);
-    MeterFault fault = spoilt(onRecord(SpoiltRecord), spoil, 0);
-    const int answerMs = splitAnswer(&fault, chunk, recordAnswerSize(scenario, SpoiltRecord));
-    scenario.faults = {fault};
+    const int answerMs = spoilFastAnswer(&scenario, SpoiltRecord, spoil, chunk);
     FlowRig rig(scenario);
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
     importsEachRecordOnce(rig, odd);
