@@ -113,6 +113,8 @@ private slots:
     void faultFollowsRepeats();
     void delaysFollowEachOther();
     void skipLeavesTheFirstAnswersAlone();
+    void lineSpoilsBytes_data();
+    void lineSpoilsBytes();
     void scenarioFile_data();
     void scenarioFile();
 };
@@ -524,6 +526,12 @@ void VirtualMeterTest::faultFollowsRepeats_data()
     QTest::newRow("a re-send of another request")
         << true << QList<QByteArray>{type, count, type, count} << QList<bool>{false, false, true, true}
         << QList<int>{DataFrame, retry, DataFrame, DataFrame};
+    // A set-clock request re-sent a second later carries the new time: still a re-send.
+    const QByteArray clock = setDateTimeRequest(2024, 3, 5, 14, 7, 9);
+    const QByteArray clockLater = setDateTimeRequest(2024, 3, 5, 14, 7, 10);
+    QTest::newRow("a set-clock request re-sent with a later time")
+        << true << QList<QByteArray>{type, clock, clockLater, clockLater} << QList<bool>{false, false, true, true}
+        << QList<int>{DataFrame, retry, retry, retry};
     QTest::newRow("without repeats")
         << false << QList<QByteArray>{type, count, count} << QList<bool>{false, false, true}
         << QList<int>{DataFrame, retry, DataFrame};
@@ -591,6 +599,37 @@ void VirtualMeterTest::skipLeavesTheFirstAnswersAlone()
     QCOMPARE(got, (QList<int>{StatusNoMoreRecords, CheckFailed, CheckFailed, StatusNoMoreRecords}));
 }
 
+void VirtualMeterTest::lineSpoilsBytes_data()
+{
+    QTest::addColumn<QString>("json"); // the fault's keys
+    QTest::addColumn<QByteArray>("sent");
+
+    // The answer to a record outside the set: 3f 01 00 00 05 45 (no more records).
+    QTest::newRow("a bit of the length byte") << R"("flipAt": 1, "flipMask": 16)" << QByteArray::fromHex("3f1100000545");
+    QTest::newRow("the start byte lost") << R"("dropAt": 0)" << QByteArray::fromHex("0100000545");
+    QTest::newRow("the sum lost") << R"("dropAt": 5)" << QByteArray::fromHex("3f01000005");
+    QTest::newRow("a zero before the length byte") << R"("insertAt": 1, "insert": "00")" << QByteArray::fromHex("3f000100000545");
+    QTest::newRow("bytes after the sum") << R"("insertAt": 6, "insert": "0000")" << QByteArray::fromHex("3f01000005450000");
+    QTest::newRow("stray bytes before and after")
+        << R"("before": "0000", "garbage": "3f")" << QByteArray::fromHex("00003f01000005453f");
+    QTest::newRow("the length byte lost, a zero where it was")
+        << R"("dropAt": 1, "insertAt": 1, "insert": "00")" << QByteArray::fromHex("3f0000000545");
+    QTest::newRow("outside the answer") << R"("flipAt": 9, "flipMask": 1, "dropAt": 6)" << QByteArray::fromHex("3f0100000545");
+}
+
+// What the line does to single bytes of an answer, as a scenario file says it.
+void VirtualMeterTest::lineSpoilsBytes()
+{
+    QFETCH(QString, json);
+    QFETCH(QByteArray, sent);
+
+    MeterScenario scenario;
+    QString error;
+    const QString text = QStringLiteral(R"({"faults": [{"record": 1, %1}]})").arg(json);
+    QVERIFY2(MeterScenario::fromJson(text.toUtf8(), &scenario, &error), qPrintable(error));
+    QCOMPARE(answer(scenario, opmRecordRequest(1)).toHex(' '), sent.toHex(' '));
+}
+
 void VirtualMeterTest::scenarioFile_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -607,7 +646,8 @@ void VirtualMeterTest::scenarioFile_data()
         {"request": 4, "repeats": true, "times": 3, "delayMs": 5}, {"always": true, "command": 1, "delayMs": 9},
         {"always": true, "command": 3, "delaysMs": [720, 1150]},
         {"record": 1, "kind": "pon", "times": 2, "skip": 1, "status": 3, "chunks": [3], "pauseMs": 1,
-         "garbage": "3f00", "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
+         "garbage": "3f00", "before": "00", "flipAt": 1, "flipMask": 16, "dropAt": 0, "insertAt": 1, "insert": "00",
+         "badStart": false, "badSum": false, "silent": false, "vanish": false}]})")
                                  << QString();
     QTest::newRow("not JSON") << QByteArray("{") << QStringLiteral("not JSON");
     QTest::newRow("misspelt key") << QByteArray(R"({"faults": [{"request": 2, "silnet": true}]})")

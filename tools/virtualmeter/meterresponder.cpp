@@ -123,6 +123,14 @@ bool MeterResponder::requestSumOk(const QByteArray &request)
     return request.size() >= 5 && sumOf(request.left(request.size() - 1)) == static_cast<quint8>(request.back());
 }
 
+bool MeterResponder::sameRequest(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    auto setClock = [](const QByteArray &r) { return r.size() > 2 && static_cast<quint8>(r.at(2)) == SetClock; };
+    return setClock(a) && setClock(b);
+}
+
 QByteArray MeterResponder::dataAnswer(const QByteArray &payload, int flags)
 {
     QByteArray out;
@@ -293,6 +301,18 @@ QByteArray MeterResponder::answer(int command, const QByteArray &payload, int *r
     }
 }
 
+// One byte flipped, one lost, bytes inserted: in that order, each at its offset into the
+// answer as built (an insertion after a lost byte lands one byte later than it would have).
+void MeterResponder::spoilBytes(const MeterFault &fault, QByteArray *bytes)
+{
+    if (fault.flipAt >= 0 && fault.flipAt < bytes->size())
+        (*bytes)[fault.flipAt] = static_cast<char>(bytes->at(fault.flipAt) ^ fault.flipMask);
+    if (fault.dropAt >= 0 && fault.dropAt < bytes->size())
+        bytes->remove(fault.dropAt, 1);
+    if (fault.insertAt >= 0 && fault.insertAt <= bytes->size() && !bytes->isEmpty())
+        bytes->insert(fault.insertAt, fault.insert);
+}
+
 void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex, MeterReply *reply)
 {
     bool silent = false;
@@ -317,6 +337,8 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
             reply->bytes[0] = 0x00;
         if (f.badSum && !reply->bytes.isEmpty())
             reply->bytes.back() = static_cast<char>(reply->bytes.back() + 1);
+        spoilBytes(f, &reply->bytes);
+        reply->bytes.prepend(f.before);
         reply->bytes.append(f.garbage);
         if (!f.chunks.isEmpty())
             reply->chunks = f.chunks;
@@ -333,7 +355,7 @@ void MeterResponder::applyFaults(int requestNumber, int command, int recordIndex
 MeterReply MeterResponder::reply(const QByteArray &request, bool resend)
 {
     const int number = ++requestCount;
-    repeatOf = resend && request == lastRequest ? repeatOf : number;
+    repeatOf = resend && sameRequest(request, lastRequest) ? repeatOf : number;
     lastRequest = request;
     MeterReply reply;
     if (!requestSumOk(request))

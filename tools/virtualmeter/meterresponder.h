@@ -35,6 +35,9 @@ public:
     // request (direction not 1 or 2, or an implausible length) are dropped one at a time.
     static bool takeRequest(QByteArray &buffer, QByteArray *request);
     static bool requestSumOk(const QByteArray &request);
+    // The same request again: the same bytes, or two set-clock requests, each of which
+    // carries the PC's time of the moment it was written.
+    static bool sameRequest(const QByteArray &a, const QByteArray &b);
 
     // Answer frames: start byte, length, status, flags, payload, sum.
     static QByteArray dataAnswer(const QByteArray &payload, int flags = 0);
@@ -52,6 +55,7 @@ private:
     QByteArray recordAnswer(RecordKind kind, int index);
     int countOf(RecordKind a, RecordKind b, int overrideCount) const;
     void applyFaults(int requestNumber, int command, int recordIndex, MeterReply *reply);
+    static void spoilBytes(const MeterFault &fault, QByteArray *bytes);
 
     MeterScenario scenario;
     int requestCount = 0;

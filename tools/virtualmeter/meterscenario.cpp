@@ -64,6 +64,14 @@ public:
         *out = v.toString();
     }
 
+    // Bytes written as hex digits.
+    void hexBytes(const char *key, QByteArray *out)
+    {
+        QString hex;
+        text(key, &hex);
+        *out = QByteArray::fromHex(hex.toLatin1());
+    }
+
     QJsonValue take(const char *key)
     {
         seen.insert(QLatin1String(key));
@@ -205,9 +213,13 @@ MeterFault readFault(const QJsonValue &value, const QString &path, QString *erro
     in.boolean("badSum", &fault.badSum);
     in.boolean("silent", &fault.silent);
     in.integer("status", &fault.status);
-    QString garbage;
-    in.text("garbage", &garbage);
-    fault.garbage = QByteArray::fromHex(garbage.toLatin1());
+    in.hexBytes("garbage", &fault.garbage);
+    in.hexBytes("before", &fault.before);
+    in.integer("flipAt", &fault.flipAt);
+    in.integer("flipMask", &fault.flipMask);
+    in.integer("dropAt", &fault.dropAt);
+    in.integer("insertAt", &fault.insertAt);
+    in.hexBytes("insert", &fault.insert);
     in.integer("delayMs", &fault.delayMs);
     for (const QJsonValue &delay : arrayAt(in, "delaysMs"))
         fault.delaysMs.append(delay.toInt());

@@ -104,6 +104,14 @@ struct MeterFault
     bool silent = false;
     int status = -1;    // a status answer with this code instead of the real answer
     QByteArray garbage; // appended to the answer
+    QByteArray before;  // sent before the answer
+    // What the line does to single bytes of the answer (offsets into the answer as the meter
+    // built it; -1: nothing): one byte xor-ed with a mask, one lost, bytes inserted before one.
+    int flipAt = -1;
+    int flipMask = 0;
+    int dropAt = -1;
+    int insertAt = -1;
+    QByteArray insert;
     int delayMs = 0;    // before the answer
     QList<int> delaysMs; // instead of delayMs: the k-th time it applies, the k-th delay; the last
                          // one every time after

@@ -190,11 +190,12 @@ bool VirtualMeter::waitForInput(int timeoutMs)
 }
 
 // The program asks again only while nothing has come back: the same request before a whole
-// answer went out is a re-send. The next request of a sampling run has the same bytes, but it
-// goes out only after the answer before it came.
+// answer went out is a re-send (a set-clock request's time may have moved on meanwhile). The
+// next request of a sampling run has the same bytes, but it goes out only after the answer
+// before it came.
 bool VirtualMeter::isResend(const QByteArray &request)
 {
-    const bool resend = request == lastReceived && answersSent == answersSentBeforeLast;
+    const bool resend = MeterResponder::sameRequest(request, lastReceived) && answersSent == answersSentBeforeLast;
     lastReceived = request;
     answersSentBeforeLast = answersSent;
     return resend;
