@@ -19,9 +19,9 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
     if (bytes.isEmpty())
         return;
     lastBytesMs = atMs;
-    const int before = answers.complete(atMs);
-    answers.add(bytes, atMs);
-    const int after = answers.complete(atMs);
+    const int before = answers.count();
+    answers.add(bytes);
+    const int after = answers.count();
     for (int k = before; k < after; ++k) {
         // A meter that answers in turn answers the k-th request it got k-th, and no sooner than
         // the answer before it. When that one waited unread, it may have come long before it
@@ -39,7 +39,7 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
 
 void OwedAnswers::ended(qint64 atMs)
 {
-    lastMs = atMs + qint64(outstanding(atMs)) * answerWaitMs();
+    lastMs = atMs + qint64(outstanding()) * answerWaitMs();
 }
 
 qint64 OwedAnswers::answerWaitMs() const
@@ -48,9 +48,9 @@ qint64 OwedAnswers::answerWaitMs() const
     return std::clamp<qint64>(slowestMs + slowestMs / 4, waitMs, qint64(MostWaitFactor) * waitMs);
 }
 
-int OwedAnswers::outstanding(qint64 nowMs) const
+int OwedAnswers::outstanding() const
 {
-    return std::max(0, writes.size() - answers.complete(nowMs));
+    return std::max(0, writes.size() - answers.count());
 }
 
 qint64 OwedAnswers::dueMs() const

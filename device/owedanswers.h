@@ -22,10 +22,12 @@
 // so it is awaited `waitMs` (as long as an exchange accepts for an answer, and some slack)
 // after the later of the two; longer when the meter has shown itself slower than that (a
 // loaded machine stretches an exchange's reads, and with them the time it takes an answer
-// in), but never more than MostWaitFactor times as long. Any bytes that come meanwhile are the
-// meter on its way and renew the wait, a spoilt answer's included. No answer is awaited past
-// the time the last could come, were each as late as that allows, counted from the end of the
-// exchange: a few seconds at most, whatever the meter does.
+// in), but never more than MostWaitFactor times as long. Only a sound answer counts
+// (AnswerCounter) and ends the wait for it; any other bytes that come meanwhile, a spoilt
+// answer or stray bytes, show the meter or the line at work and renew the wait, but never end
+// it. No answer is awaited past the time the last could come, were each as late as that
+// allows, counted from the end of the exchange: a few seconds at most, whatever the meter or
+// the line does.
 //
 // Times are milliseconds on the monotonic clock (clockMs).
 class OwedAnswers
@@ -38,20 +40,20 @@ public:
     static qint64 clockMs();
 
     void wrote(qint64 atMs);
-    // Counts the answers completed by `bytes` (AnswerCounter). A `timed` read tells when they
-    // came; bytes that waited unread (a backlog) renew the wait from `atMs` but say nothing of
-    // the meter's speed.
+    // Counts the sound answers completed by `bytes` (AnswerCounter). A `timed` read tells when
+    // they came; bytes that waited unread (a backlog) renew the wait from `atMs` but say nothing
+    // of the meter's speed.
     void add(const QByteArray &bytes, qint64 atMs, bool timed = true);
     // The exchange is over: from now on the answers still owed are awaited, none past the last
     // one's latest time.
     void ended(qint64 atMs);
 
-    // The answers still owed at `nowMs`.
-    int outstanding(qint64 nowMs) const;
+    // The answers still owed.
+    int outstanding() const;
     // The next answer is still awaited at `nowMs`.
     bool awaited(qint64 nowMs) const { return mayStillCome(nowMs) && nowMs < dueMs(); }
     // Some answer could still come at `nowMs`, were the wait renewed by the ones before it.
-    bool mayStillCome(qint64 nowMs) const { return lastMs && nowMs < *lastMs && outstanding(nowMs) > 0; }
+    bool mayStillCome(qint64 nowMs) const { return lastMs && nowMs < *lastMs && outstanding() > 0; }
     // When the next answer is due at the latest; only after ended(), while answers are owed.
     qint64 dueMs() const;
 

@@ -335,10 +335,14 @@ ParseResult exchange(const RequestBuilder &build, Frame *frame)
 
     if (!dropEarlierAnswers())
         return Incomplete;
-    const QByteArray request = build();
 
     OwedAnswers sent(OwedAnswerWaitMs);
-    auto send = [&] {
+    // Each write builds the request anew, a re-send too: a request that carries the time
+    // carries the time it leaves at.
+    auto send = [&](bool logged = false) {
+        const QByteArray request = build();
+        if (logged)
+            qDebug().noquote() << "write data " + hexText(request);
         writeRequest(request);
         sent.wrote(OwedAnswers::clockMs());
     };
@@ -347,8 +351,7 @@ ParseResult exchange(const RequestBuilder &build, Frame *frame)
         return frame->receive(bytes);
     };
 
-    qDebug().noquote() << "write data " + hexText(request);
-    send();
+    send(true);
 
     const bool arrived = port->waitForReadyRead(FirstReadWaitMs);
     qDebug() << "waitForReadyRead" << arrived;

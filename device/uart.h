@@ -48,8 +48,8 @@ ParseResult identifyDevice();
 bool isPortPresent();
 void closePort(bool destroy);
 ParseResult exchange(const QByteArray &request, Frame *frame);
-// The same with a request built as it is written, once the answers the port still owes are
-// in: a request that carries the time carries the time it leaves at.
+// The same with a request built each time it is written (a re-send too), once the answers the
+// port still owes are in: a request that carries the time carries the time it leaves at.
 using RequestBuilder = std::function<QByteArray()>;
 ParseResult exchange(const RequestBuilder &build, Frame *frame);
 

@@ -20,7 +20,7 @@ const int WaitMs = 1400;
 const QByteArray Answer = QByteArray::fromHex("3f0100000141");
 const QByteArray Spoilt = QByteArray::fromHex("000100000141"); // its start byte spoilt
 const QByteArray Part = QByteArray::fromHex("3f05");             // the start of a longer answer
-// A data answer whose sum the line spoilt, holding a start byte that might begin a longer one.
+// A data answer whose sum the line spoilt, holding a start byte whose length takes in more.
 const QByteArray SpoiltHolding = QByteArray::fromHex("3f040100523f7e3185");
 // Stray bytes, then the first and the last bytes of an answer.
 const QByteArray StrayThenStart = QByteArray::fromHex("3f00" "3f0301");
@@ -57,66 +57,61 @@ void OwedAnswersTest::waits_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("outstanding");
-    QTest::addColumn<int>("whenQuiet"); // once the line has been quiet after the last event
     QTest::addColumn<int>("dueMs");  // the next answer's latest time
     QTest::addColumn<int>("lastMs"); // some answer may still come before this, none after
 
-    QTest::newRow("answered at once") << "w0 a40 e40" << 0 << 0 << 0 << 0;
-    QTest::newRow("a re-send answered after the first answer")
-        << "w0 w700 a720 e720" << 1 << 1 << 720 + WaitMs << 720 + WaitMs;
-    QTest::newRow("which came slower than the first") << "w0 w700 a720 e720 a1870" << 0 << 0 << 0 << 0;
-    QTest::newRow("a re-send after the answer began")
-        << "w0 w200 w300 a1000 e1000" << 2 << 2 << 1000 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("answered at once") << "w0 a40 e40" << 0 << 0 << 0;
+    QTest::newRow("a re-send answered after the first answer") << "w0 w700 a720 e720" << 1 << 720 + WaitMs << 720 + WaitMs;
+    QTest::newRow("which came slower than the first") << "w0 w700 a720 e720 a1870" << 0 << 0 << 0;
+    QTest::newRow("a re-send after the answer began") << "w0 w200 w300 a1000 e1000" << 2 << 1000 + WaitMs << 1000 + 2 * WaitMs;
     QTest::newRow("each answer renews the wait")
-        << "w0 w700 w800 a1000 e1000 a2000" << 1 << 1 << 2000 + WaitMs << 1000 + 2 * WaitMs;
-    QTest::newRow("nothing came: from the last request")
-        << "w0 w700 w800 e1300" << 3 << 3 << 800 + WaitMs << 1300 + 3 * WaitMs;
+        << "w0 w700 w800 a1000 e1000 a2000" << 1 << 2000 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("nothing came: from the last request") << "w0 w700 w800 e1300" << 3 << 800 + WaitMs << 1300 + 3 * WaitMs;
     // 1600 ms for the first request: the next answers may take as long, and a quarter more.
-    QTest::newRow("slower than an exchange accepts")
-        << "w0 w700 w800 e1300 a1600" << 2 << 2 << 1600 + 2000 << 1300 + 3 * WaitMs;
-    QTest::newRow("and so the one after it") << "w0 w700 w800 e1300 a1600 a3200" << 1 << 1 << 3200 + 2000 << 1300 + 3 * WaitMs;
-    QTest::newRow("never past the last one's time") << "w0 w700 w800 e1300 a2800" << 2 << 2 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("slower than an exchange accepts") << "w0 w700 w800 e1300 a1600" << 2 << 1600 + 2000 << 1300 + 3 * WaitMs;
+    QTest::newRow("and so the one after it") << "w0 w700 w800 e1300 a1600 a3200" << 1 << 3200 + 2000 << 1300 + 3 * WaitMs;
+    QTest::newRow("never past the last one's time") << "w0 w700 w800 e1300 a2800" << 2 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
     QTest::newRow("answers that waited unread renew the wait, not the pace")
-        << "w0 w700 w800 e1300 b2800 b2800" << 1 << 1 << 2800 + WaitMs << 1300 + 3 * WaitMs;
+        << "w0 w700 w800 e1300 b2800 b2800" << 1 << 2800 + WaitMs << 1300 + 3 * WaitMs;
     // The answer after one found waiting took at most 2400 ms from its own request.
     QTest::newRow("and the pace after them from the request")
-        << "w0 w700 w800 e1300 b2600 a3100" << 1 << 1 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
-    QTest::newRow("a quick one after them") << "w0 w700 w800 e1300 b1500 a1600" << 1 << 1 << 1600 + WaitMs << 1300 + 3 * WaitMs;
-    QTest::newRow("one request, nothing came") << "w0 e1300" << 1 << 1 << WaitMs << 1300 + WaitMs;
-    QTest::newRow("a spoilt answer counts") << "w0 w700 w800 s1000 e1000" << 2 << 2 << 1000 + WaitMs << 1000 + 2 * WaitMs;
-    QTest::newRow("and renews the wait as any") << "w0 w700 w800 a1000 e1000 s2100" << 1 << 1 << 2100 + WaitMs << 1000 + 2 * WaitMs;
+        << "w0 w700 w800 e1300 b2600 a3100" << 1 << 1300 + 3 * WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("a quick one after them") << "w0 w700 w800 e1300 b1500 a1600" << 1 << 1600 + WaitMs << 1300 + 3 * WaitMs;
+    QTest::newRow("one request, nothing came") << "w0 e1300" << 1 << WaitMs << 1300 + WaitMs;
+    // Only a sound answer counts; any other bytes renew the wait but never end it.
+    QTest::newRow("a spoilt answer does not count") << "w0 w700 w800 s1000 e1000" << 3 << 1000 + WaitMs << 1000 + 3 * WaitMs;
+    QTest::newRow("but renews the wait") << "w0 w700 w800 a1000 e1000 s2100" << 2 << 2100 + WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("and the answer after it still counts")
+        << "w0 w700 w800 a1000 e1000 s2000 a3000" << 1 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("a spoilt answer holding a start byte") << "w0 h40 e40" << 1 << 40 + WaitMs << 40 + WaitMs;
     QTest::newRow("the first bytes of an answer renew the wait")
-        << "w0 w700 w800 a1000 e1000 p2300" << 2 << 2 << 2300 + WaitMs << 1000 + 2 * WaitMs;
+        << "w0 w700 w800 a1000 e1000 p2300" << 2 << 2300 + WaitMs << 1000 + 2 * WaitMs;
     QTest::newRow("but not past the last one's time")
-        << "w0 w700 w800 a1000 e1000 p3000" << 2 << 2 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+        << "w0 w700 w800 a1000 e1000 p3000" << 2 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+    QTest::newRow("stray bytes before an answer in parts")
+        << "w0 w700 w800 a1000 e1000 g2000 r2001" << 1 << 2001 + WaitMs << 1000 + 2 * WaitMs;
     // A loaded machine stretched the exchange's reads, and it took an answer after 1450 ms: the
     // ones still owed may each take as long, and a quarter more.
     QTest::newRow("an exchange took an answer slower than it accepts")
-        << "w0 w1100 w1200 a1450 e1450" << 2 << 2 << 1450 + 1812 << 1450 + 2 * 1812;
+        << "w0 w1100 w1200 a1450 e1450" << 2 << 1450 + 1812 << 1450 + 2 * 1812;
     QTest::newRow("but no more than twice the wait each")
-        << "w0 w1100 w4000 a4100 e4100" << 2 << 2 << 4100 + 2 * WaitMs << 4100 + 2 * 2 * WaitMs;
-    // A spoilt answer counts once the line is quiet, unless the bytes after it show it stray.
-    QTest::newRow("a spoilt answer holding a start byte") << "w0 h40 e40" << 1 << 0 << -1 << -1;
-    QTest::newRow("stray bytes before an answer in parts")
-        << "w0 w700 w800 a1000 e1000 g2000 r2001" << 1 << 1 << 2001 + WaitMs << 1000 + 2 * WaitMs;
-    QTest::newRow("nothing is awaited before the exchange ends") << "w0 w700" << 2 << 2 << -1 << -1;
+        << "w0 w1100 w4000 a4100 e4100" << 2 << 4100 + 2 * WaitMs << 4100 + 2 * 2 * WaitMs;
+    QTest::newRow("nothing is awaited before the exchange ends") << "w0 w700" << 2 << -1 << -1;
 }
 
 void OwedAnswersTest::waits()
 {
     QFETCH(QString, script);
     QFETCH(int, outstanding);
-    QFETCH(int, whenQuiet);
     QFETCH(int, dueMs);
     QFETCH(int, lastMs);
 
     qint64 last = 0;
     const OwedAnswers owed = play(script, &last);
-    QCOMPARE(owed.outstanding(last), outstanding);
-    QCOMPARE(owed.outstanding(last + AnswerCounter::QuietMs), whenQuiet);
+    QCOMPARE(owed.outstanding(), outstanding);
     if (outstanding == 0 || dueMs < 0) {
-        QVERIFY(!owed.awaited(last + AnswerCounter::QuietMs));
-        QVERIFY(!owed.mayStillCome(last + AnswerCounter::QuietMs));
+        QVERIFY(!owed.awaited(last));
+        QVERIFY(!owed.mayStillCome(last));
         return;
     }
     QCOMPARE(owed.dueMs(), qint64(dueMs));

@@ -9,6 +9,7 @@
 #include <devdatas.h>
 #include <frame.h>
 #include <identframes.h>
+#include <protocol.h>
 #include <recordframes.h>
 #include <valuecountframe.h>
 
@@ -103,27 +104,19 @@ void takeRecord(Frame &frame)
     }
 }
 
-// The same chunks as an exchange's reads, 1 ms apart or, where a chunk resets its frame, after
-// a quiet line: the answer count never falls and never holds more answers than the bytes can.
+// The same chunks as an exchange's reads: the answer count never falls and never holds more
+// answers than the bytes can.
 void countAnswers(const std::vector<Chunk> &chunks)
 {
     AnswerCounter counter;
-    qint64 at = 0;
     int bytes = 0;
     int counted = 0;
-    const auto check = [&](qint64 nowMs) {
-        const int now = counter.complete(nowMs);
-        require(now >= counted && now * 5 <= bytes);
-        counted = now;
-    };
     for (const Chunk &chunk : chunks) {
-        at += chunk.resetFirst ? AnswerCounter::QuietMs : 1;
-        check(at);
-        counter.add(chunk.bytes, at);
+        counter.add(chunk.bytes);
         bytes += chunk.bytes.size();
-        check(at);
+        require(counter.count() >= counted && counter.count() * Answer::size(0) <= bytes);
+        counted = counter.count();
     }
-    check(at + AnswerCounter::QuietMs);
 }
 
 } // namespace
