@@ -269,9 +269,8 @@ PortInitState scanPorts()
 
 PortInitState openNamedPort()
 {
-    releaseCandidates();
     // A port left over from an earlier connection is not kept beside the chosen one.
-    releaseCurrentPort();
+    releasePorts();
     for (const ListedPort &listed : listPorts()) {
         qDebug() << "show port name  " << listed.name << baudRate;
         if (listed.name == portName) {
@@ -312,6 +311,12 @@ ParseResult identifyDevice()
 bool isPortPresent()
 {
     return port && port->isPresent();
+}
+
+void releasePorts()
+{
+    releaseCandidates();
+    releaseCurrentPort();
 }
 
 void closePort(bool destroy)

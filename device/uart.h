@@ -47,6 +47,9 @@ PortInitState reopenPort();
 ParseResult identifyDevice();
 bool isPortPresent();
 void closePort(bool destroy);
+// Closes and destroys the current port and the candidates of the last scan. Like every port the
+// link releases, each leaves what its meter still owes to the next port object of its name.
+void releasePorts();
 ParseResult exchange(const QByteArray &request, Frame *frame);
 // The same with a request built each time it is written (a re-send too), once the answers the
 // port still owes are in: a request that carries the time carries the time it leaves at.

@@ -89,9 +89,7 @@ inline bool givenUpOrTaken(const QString &taken, int index)
 // No port, no candidates and the settings of a new start, for the next case.
 inline void resetLink()
 {
-    Uart::closePort(true);
-    qDeleteAll(Uart::candidatePorts);
-    Uart::candidatePorts.clear();
+    Uart::releasePorts();
     Uart::portNames.clear();
     Uart::portName.clear();
     Uart::baudRate = 9600;
