@@ -1,8 +1,8 @@
 #pragma once
 
 // The cases of a meter one of whose answers the line spoils, shared by the serial link's tests
-// and the window's: a slow record or device-type answer spoilt while the answers to its re-sent
-// requests are still on their way, and a fast meter's spoilt answer.
+// and the window's: a slow record or device-type answer spoilt, cut or padded while the answers
+// to its re-sent requests are still on their way, and a fast meter's spoilt answer.
 
 #include "busymeter.h"
 #include "devdatas.h"
@@ -26,7 +26,24 @@ enum class Spoil {
     BadSum,     // the sum
     StrayStart, // a stray start byte and a zero after the answer, as if before the next one
     StrayZero,  // a stray zero after the answer
-    StrayStartBeforeParts // StrayStart, and every answer in parts a short pause apart
+    StrayStartBeforeParts, // StrayStart, and every answer in parts a short pause apart
+    // Stray bytes before or after the answer.
+    FourZerosAfter,    // read from their first byte on, they and the next answer's start byte have
+                       // the sum of an answer with no payload
+    FourZerosBefore,
+    ThreeZerosAfter,   // one short of that
+    StartInStrayAfter, // 27 00 3f ee 00 05: a start byte whose length reaches past all that follows
+    FiveZerosAfter,
+    StartsAfter,       // 3f 00 3f 00 3f
+    NoiseAfter,        // 85 01 cc 9e 4e 4d 15 97
+    ZerosBeforeParts,  // 00 00 before it, and its rest 60 ms after its first bytes
+    // Bytes of the answer lost or flipped.
+    LostStart,
+    LostLength,
+    ShorterByHighBit,  // the length byte's highest set bit cleared
+    ShorterByNextBit,  // the set bit below that one cleared
+    ShorterByTwoBits,  // both cleared
+    LongerByTopBit     // its top bit set
 };
 
 inline const char *spoilName(Spoil spoil)
@@ -38,22 +55,78 @@ inline const char *spoilName(Spoil spoil)
     case Spoil::StrayStart: return "3f 00 after it";
     case Spoil::StrayZero: return "00 after it";
     case Spoil::StrayStartBeforeParts: return "3f 00 after it and the answers in parts";
+    case Spoil::FourZerosAfter: return "00 00 00 00 after it";
+    case Spoil::FourZerosBefore: return "00 00 00 00 before it";
+    case Spoil::ThreeZerosAfter: return "00 00 00 after it";
+    case Spoil::StartInStrayAfter: return "27 00 3f ee 00 05 after it";
+    case Spoil::FiveZerosAfter: return "00 00 00 00 00 after it";
+    case Spoil::StartsAfter: return "3f 00 3f 00 3f after it";
+    case Spoil::NoiseAfter: return "85 01 cc 9e 4e 4d 15 97 after it";
+    case Spoil::ZerosBeforeParts: return "00 00 before it and its rest 60 ms after its first bytes";
+    case Spoil::LostStart: return "its start byte lost";
+    case Spoil::LostLength: return "its length byte lost";
+    case Spoil::ShorterByHighBit: return "its length byte's highest set bit cleared";
+    case Spoil::ShorterByNextBit: return "its length byte's second set bit cleared";
+    case Spoil::ShorterByTwoBits: return "its length byte's two highest set bits cleared";
+    case Spoil::LongerByTopBit: return "its length byte's top bit set";
     }
     return "";
 }
 
+// The mask that flips a length byte `length` as `spoil` says (0 for any other spoil).
+inline int lengthMask(Spoil spoil, int length)
+{
+    const auto highestBit = [](int bits) {
+        int bit = 0x80;
+        while (bit != 0 && (bits & bit) == 0)
+            bit >>= 1;
+        return bit;
+    };
+    const int high = highestBit(length);
+    const int next = highestBit(length & ~high);
+    switch (spoil) {
+    case Spoil::ShorterByHighBit: return high;
+    case Spoil::ShorterByNextBit: return next;
+    case Spoil::ShorterByTwoBits: return high | next;
+    case Spoil::LongerByTopBit: return 0x80;
+    default: return 0;
+    }
+}
+
 // Spoils the answers picked by `picked` (a record, a request number or a command), from the
-// one after the first `skip` of them, `times` times.
-inline MeterFault spoilt(MeterFault picked, Spoil spoil, int skip, int times = 1)
+// one after the first `skip` of them, `times` times. `length` is their length byte, for the
+// spoils that flip bits of it.
+inline MeterFault spoilt(MeterFault picked, Spoil spoil, int skip, int times = 1, int length = 0)
 {
     picked.skip = skip;
     picked.times = times;
     picked.badStart = spoil == Spoil::BadStart;
     picked.badSum = spoil == Spoil::BadSum;
-    if (spoil == Spoil::StrayStart || spoil == Spoil::StrayStartBeforeParts)
-        picked.garbage = QByteArray::fromHex("3f00");
-    if (spoil == Spoil::StrayZero)
-        picked.garbage = QByteArray::fromHex("00");
+    switch (spoil) {
+    case Spoil::StrayStart:
+    case Spoil::StrayStartBeforeParts: picked.garbage = QByteArray::fromHex("3f00"); break;
+    case Spoil::StrayZero: picked.garbage = QByteArray::fromHex("00"); break;
+    case Spoil::FourZerosAfter: picked.garbage = QByteArray::fromHex("00000000"); break;
+    case Spoil::FourZerosBefore: picked.before = QByteArray::fromHex("00000000"); break;
+    case Spoil::ThreeZerosAfter: picked.garbage = QByteArray::fromHex("000000"); break;
+    case Spoil::StartInStrayAfter: picked.garbage = QByteArray::fromHex("27003fee0005"); break;
+    case Spoil::FiveZerosAfter: picked.garbage = QByteArray::fromHex("0000000000"); break;
+    case Spoil::StartsAfter: picked.garbage = QByteArray::fromHex("3f003f003f"); break;
+    case Spoil::NoiseAfter: picked.garbage = QByteArray::fromHex("8501cc9e4e4d1597"); break;
+    case Spoil::ZerosBeforeParts:
+        // The zeros and the answer's start, length and status bytes, then a pause long enough
+        // for the bytes so far to pass for all there is.
+        picked.before = QByteArray::fromHex("0000");
+        picked.chunks = {picked.before.size() + 3};
+        picked.pauseMs = 60;
+        break;
+    case Spoil::LostStart: picked.dropAt = 0; break;
+    case Spoil::LostLength: picked.dropAt = 1; break;
+    default:
+        picked.flipMask = lengthMask(spoil, length);
+        picked.flipAt = picked.flipMask != 0 ? 1 : -1;
+        break;
+    }
     return picked;
 }
 
@@ -117,8 +190,10 @@ inline void clearIdentity()
     d->version.clear();
 }
 
-// The faults of a row of addSlowRecordRows on the answers picked by `picked`.
-inline QList<MeterFault> slowSpoilt(const MeterFault &picked, const QList<int> &delaysMs, Spoil spoil, int skip)
+// The faults of a row of addSlowRecordRows on the answers picked by `picked`, whose length byte
+// is `length`.
+inline QList<MeterFault> slowSpoilt(const MeterFault &picked, const QList<int> &delaysMs, Spoil spoil, int skip,
+                                    int length = 0)
 {
     MeterFault late = slow(picked, delaysMs);
     if (spoil == Spoil::StrayStartBeforeParts) {
@@ -126,7 +201,7 @@ inline QList<MeterFault> slowSpoilt(const MeterFault &picked, const QList<int> &
         late.chunks = {3};
         late.pauseMs = 20;
     }
-    return {late, spoilt(picked, spoil, skip)};
+    return {late, spoilt(picked, spoil, skip, 1, length)};
 }
 
 // Columns busy, delaysMs (the record's answers, in turn; the last one for all after), spoil,
@@ -193,6 +268,68 @@ inline QStringList recordNames(const QString &prefix, int count, int odd = -1)
     for (int i = 1; i <= count; ++i)
         out << (i == odd ? startByteName(i) : prefix + QString::number(i));
     return out;
+}
+
+// The size of the payload of single-wave record `index`, one of the scenario's items: the length
+// byte of its answer.
+inline int recordLength(const MeterScenario &scenario, int index)
+{
+    const MeterRecord &record = scenario.recordSet(RecordKind::Opm).items.at(index - 1);
+    return MeterResponder::recordPayload(RecordKind::Opm, record).size();
+}
+
+// The record with no name in the meters of addCutOrPaddedRows, and how a record without a name
+// is shown.
+constexpr int NamelessRecord = 7;
+inline const QString NoName = QStringLiteral("---");
+
+// Columns record, delaysMs, spoil and skip, as addSlowRecordRows, for a queueing meter that
+// answers one record after the delay each time it is asked; the answer picked by skip has stray
+// bytes around it, or the line cut or padded it.
+inline void addCutOrPaddedRows()
+{
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QList<int>>("delaysMs");
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<int>("skip");
+
+    const auto add = [](int record, int delayMs, Spoil spoil, int skip) {
+        QTest::addRow("record %d, %d ms, %s on the %s", record, delayMs, spoilName(spoil),
+                      skip == 0 ? "first answer" : "re-send's answer")
+            << record << QList<int>{delayMs} << spoil << skip;
+    };
+    for (Spoil spoil : {Spoil::FourZerosAfter, Spoil::FourZerosBefore, Spoil::ThreeZerosAfter, Spoil::StartInStrayAfter})
+        add(3, 1000, spoil, 0);
+    for (int delayMs : {1000, 1250}) {
+        for (Spoil spoil : {Spoil::ShorterByHighBit, Spoil::ShorterByNextBit, Spoil::ShorterByTwoBits})
+            add(3, delayMs, spoil, 1);
+    }
+    // Without a name the record's answer goes on 01 00 00 after its length byte, as a status
+    // answer does.
+    for (Spoil spoil : {Spoil::LostLength, Spoil::LostStart})
+        add(NamelessRecord, 1000, spoil, 1);
+    for (Spoil spoil : {Spoil::FiveZerosAfter, Spoil::StartsAfter, Spoil::NoiseAfter, Spoil::ZerosBeforeParts})
+        add(3, 1250, spoil, 1);
+    add(3, 1000, Spoil::None, 0);
+    add(3, 1000, Spoil::BadStart, 0);
+    add(3, 1000, Spoil::LongerByTopBit, 1);
+}
+
+// The meter of a row of addCutOrPaddedRows, from one whose records are all items: it queues,
+// NamelessRecord has no name, and `record` is answered slowly and spoilt as the row says.
+inline MeterScenario cutOrPadded(MeterScenario scenario, int record, const QList<int> &delaysMs, Spoil spoil, int skip)
+{
+    scenario.recordSet(RecordKind::Opm).items[NamelessRecord - 1].name.clear();
+    scenario.busy = BusyBehaviour::Queue;
+    scenario.faults = slowSpoilt(onRecord(record), delaysMs, spoil, skip, recordLength(scenario, record));
+    return scenario;
+}
+
+// The names an import takes from the meter of cutOrPadded.
+inline QStringList withNameless(QStringList names)
+{
+    names[NamelessRecord - 1] = NoName;
+    return names;
 }
 
 // Columns spoil, chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole) and

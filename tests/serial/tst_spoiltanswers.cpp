@@ -1,7 +1,8 @@
 // Answers the line spoils, through the serial link's real exchange and scan: a spoilt answer is
 // still one of the meter's answers, so the answers still owed after it are awaited and none is
-// taken for a later request's, whatever its start byte, its sum or the bytes around it; and a
-// fast meter's spoilt answer costs the renewed request no more than the line's own time.
+// taken for a later request's, whatever its start byte, its sum, the bytes around it or the bytes
+// the line cut out of it or padded it with; and a fast meter's spoilt answer costs the renewed
+// request no more than the line's own time.
 
 #include "devdatas.h"
 #include "meterexchange.h"
@@ -83,6 +84,8 @@ private slots:
 
     void slowRecord_data() { addSlowRecordRows(); }
     void slowRecord();
+    void cutOrPaddedAnswer_data() { addCutOrPaddedRows(); }
+    void cutOrPaddedAnswer();
     void recordHoldingTheStartByte_data() { addStartByteRecordRows(); }
     void recordHoldingTheStartByte();
     void slowTypeAnswer_data();
@@ -94,7 +97,7 @@ private slots:
 
 private:
     void connectTo(const QString &name);
-    void importsEachRecordOnce(const MeterScenario &scenario, int odd = -1);
+    void importsEachRecordOnce(const MeterScenario &scenario, const QStringList &expected = names());
     void connectsAndImports();
 
     std::unique_ptr<SerialFixture> fixture;
@@ -137,12 +140,12 @@ void SpoiltAnswersTest::connectsAndImports()
     QCOMPARE(importAll(), names());
 }
 
-void SpoiltAnswersTest::importsEachRecordOnce(const MeterScenario &scenario, int odd)
+void SpoiltAnswersTest::importsEachRecordOnce(const MeterScenario &scenario, const QStringList &expected)
 {
     fixture->addMeter(QStringLiteral("m"), scenario);
     connectTo(QStringLiteral("m"));
 
-    QCOMPARE(importAll(), names(odd));
+    QCOMPARE(importAll(), expected);
     QCOMPARE(takeCount(), 40 + Records);
 }
 
@@ -159,6 +162,20 @@ void SpoiltAnswersTest::slowRecord()
     importsEachRecordOnce(meter(busy, slowSpoilt(onRecord(SpoiltRecord), delaysMs, spoil, skip)));
 }
 
+// A queueing meter answers record 3 or NamelessRecord slowly each time, and one of its answers
+// has stray bytes around it or was cut or padded on the line. Each record is taken once and in
+// order.
+void SpoiltAnswersTest::cutOrPaddedAnswer()
+{
+    QFETCH(int, record);
+    QFETCH(QList<int>, delaysMs);
+    QFETCH(Spoil, spoil);
+    QFETCH(int, skip);
+
+    const MeterScenario scenario = cutOrPadded(meter(BusyBehaviour::Queue, {}), record, delaysMs, spoil, skip);
+    importsEachRecordOnce(scenario, withNameless(names()));
+}
+
 // Record 2's answer holds the start byte; its first answer is spoilt.
 void SpoiltAnswersTest::recordHoldingTheStartByte()
 {
@@ -167,7 +184,7 @@ void SpoiltAnswersTest::recordHoldingTheStartByte()
     QFETCH(Spoil, spoil);
 
     const int odd = 2;
-    importsEachRecordOnce(meter(busy, {slow(onRecord(odd), delayMs), spoilt(onRecord(odd), spoil, 0)}, odd), odd);
+    importsEachRecordOnce(meter(busy, {slow(onRecord(odd), delayMs), spoilt(onRecord(odd), spoil, 0)}, odd), names(odd));
 }
 
 void SpoiltAnswersTest::slowTypeAnswer_data()

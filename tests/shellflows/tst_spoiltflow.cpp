@@ -1,7 +1,8 @@
 // Answers the line spoils, through the main window and the serial worker: the record import
-// shows each record once and in order when one of a slow record's answers is spoilt, the
-// connection shows the meter's own model when one of its slow type answers is spoilt, once or
-// after "Failed to connect device", and a fast meter's spoilt answer is asked for again at once.
+// shows each record once and in order when one of a slow record's answers is spoilt, cut or
+// padded, the connection shows the meter's own model when one of its slow type answers is
+// spoilt, once or after "Failed to connect device", and a fast meter's spoilt answer is asked for
+// again at once.
 #include "shellflow.h"
 
 #include "devdatas.h"
@@ -19,8 +20,8 @@ namespace {
 const int Records = 12;
 const int SpoiltRecord = 3;
 
-// A single-wave meter with records REC-1..REC-12; `odd` (one of the first three) is named so
-// that its answer holds the start byte.
+// A single-wave meter with records REC-1..REC-12, every one an item so that a test can change
+// it; `odd` is named so that its answer holds the start byte.
 MeterScenario opmMeter(BusyBehaviour busy, const QList<MeterFault> &faults, int odd = -1)
 {
     MeterScenario s;
@@ -28,12 +29,10 @@ MeterScenario opmMeter(BusyBehaviour busy, const QList<MeterFault> &faults, int 
     s.identity.mode = 1;
     s.identity.model = QStringLiteral("OPM meter");
     MeterRecordSet &set = s.recordSet(RecordKind::Opm);
-    for (int index = 1; index <= 3; ++index) {
+    for (int index = 1; index <= Records; ++index)
         set.items << MeterResponder::generatedRecord(RecordKind::Opm, index - 1, index);
-        if (index == odd)
-            set.items.last().name = startByteName(index);
-    }
-    set.generated = Records - 3;
+    if (odd > 0)
+        set.items[odd - 1].name = startByteName(odd);
     s.busy = busy;
     s.faults = faults;
     return s;
@@ -95,13 +94,13 @@ bool connected(FlowRig &rig)
 }
 
 // Imports on the single-wave tab; the view must show every record once, in order.
-void importsEachRecordOnce(FlowRig &rig, int odd = -1)
+void importsEachRecordOnce(FlowRig &rig, const QStringList &expected = allNames())
 {
     rig.button("opmBtn")->click();
     QVERIFY(rig.button("opmBtn")->isChecked());
     rig.mark = rig.meter.requestCount();
     QVERIFY(importAll(rig));
-    QCOMPARE(names(rig.view<OpmForm>("opmTable")), allNames(odd));
+    QCOMPARE(names(rig.view<OpmForm>("opmTable")), expected);
     QCOMPARE(rig.progress()->maximum(), Records);
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
@@ -116,6 +115,8 @@ private slots:
     void initTestCase();
     void slowRecord_data() { addSlowRecordRows(); }
     void slowRecord();
+    void cutOrPaddedAnswer_data() { addCutOrPaddedRows(); }
+    void cutOrPaddedAnswer();
     void recordHoldingTheStartByte_data() { addStartByteRecordRows(); }
     void recordHoldingTheStartByte();
     void slowTypeAnswer_data();
@@ -141,6 +142,18 @@ void SpoiltFlowTest::slowRecord()
     importsEachRecordOnce(rig);
 }
 
+void SpoiltFlowTest::cutOrPaddedAnswer()
+{
+    QFETCH(int, record);
+    QFETCH(QList<int>, delaysMs);
+    QFETCH(Spoil, spoil);
+    QFETCH(int, skip);
+
+    FlowRig rig(cutOrPadded(opmMeter(BusyBehaviour::Queue, {}), record, delaysMs, spoil, skip));
+    QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
+    importsEachRecordOnce(rig, withNameless(allNames()));
+}
+
 void SpoiltFlowTest::recordHoldingTheStartByte()
 {
     QFETCH(BusyBehaviour, busy);
@@ -150,7 +163,7 @@ void SpoiltFlowTest::recordHoldingTheStartByte()
     const int odd = 2;
     FlowRig rig(opmMeter(busy, {slow(onRecord(odd), delayMs), spoilt(onRecord(odd), spoil, 0)}, odd));
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
-    importsEachRecordOnce(rig, odd);
+    importsEachRecordOnce(rig, allNames(odd));
 }
 
 void SpoiltFlowTest::slowTypeAnswer_data()
@@ -220,7 +233,7 @@ void SpoiltFlowTest::fastMeter()
     const int answerMs = spoilFastAnswer(&scenario, SpoiltRecord, spoil, chunk);
     FlowRig rig(scenario);
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
-    importsEachRecordOnce(rig, odd);
+    importsEachRecordOnce(rig, allNames(odd));
     renewedAtOnce(rig.requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
 
