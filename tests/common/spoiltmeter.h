@@ -37,9 +37,10 @@ enum class Spoil {
     StartsAfter,       // 3f 00 3f 00 3f
     NoiseAfter,        // 85 01 cc 9e 4e 4d 15 97
     ZerosBeforeParts,  // 00 00 before it, and its rest 60 ms after its first bytes
-    // Bytes of the answer lost or flipped.
+    // Bytes of the answer lost, inserted or flipped.
     LostStart,
     LostLength,
+    ZeroBeforeLength,
     ShorterByHighBit,  // the length byte's highest set bit cleared
     ShorterByNextBit,  // the set bit below that one cleared
     ShorterByTwoBits,  // both cleared
@@ -65,6 +66,7 @@ inline const char *spoilName(Spoil spoil)
     case Spoil::ZerosBeforeParts: return "00 00 before it and its rest 60 ms after its first bytes";
     case Spoil::LostStart: return "its start byte lost";
     case Spoil::LostLength: return "its length byte lost";
+    case Spoil::ZeroBeforeLength: return "00 inserted before its length byte";
     case Spoil::ShorterByHighBit: return "its length byte's highest set bit cleared";
     case Spoil::ShorterByNextBit: return "its length byte's second set bit cleared";
     case Spoil::ShorterByTwoBits: return "its length byte's two highest set bits cleared";
@@ -122,6 +124,10 @@ inline MeterFault spoilt(MeterFault picked, Spoil spoil, int skip, int times = 1
         break;
     case Spoil::LostStart: picked.dropAt = 0; break;
     case Spoil::LostLength: picked.dropAt = 1; break;
+    case Spoil::ZeroBeforeLength:
+        picked.insertAt = 1;
+        picked.insert = QByteArray::fromHex("00");
+        break;
     default:
         picked.flipMask = lengthMask(spoil, length);
         picked.flipAt = picked.flipMask != 0 ? 1 : -1;
@@ -331,6 +337,21 @@ inline QStringList withNameless(QStringList names)
     names[NamelessRecord - 1] = NoName;
     return names;
 }
+
+// Device-type answers padded or cut, for a queueing meter that tells its type after one of
+// TypeDelaysMs: `request` is whose answer.
+struct TypeAnswerSpoil
+{
+    Spoil spoil;
+    int request;
+    const char *which;
+};
+constexpr TypeAnswerSpoil TypeAnswerSpoils[] = {
+    {Spoil::FourZerosAfter, 1, "the first answer"},
+    {Spoil::ZeroBeforeLength, 2, "the scan's re-send's answer"},
+    {Spoil::ZeroBeforeLength, 5, "the identification's re-send's answer"},
+};
+constexpr int TypeDelaysMs[] = {1100, 1230};
 
 // Columns spoil, chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole) and
 // holding (the record's answer holds the start byte), for a meter that answers at once.

@@ -201,6 +201,10 @@ void SpoiltAnswersTest::slowTypeAnswer_data()
             QTest::addRow("%d ms, %s on the identification's re-send's answer", delayMs, spoilName(spoil)) << delayMs << spoil << 5;
         }
     }
+    for (int delayMs : TypeDelaysMs) {
+        for (const TypeAnswerSpoil &t : TypeAnswerSpoils)
+            QTest::addRow("%d ms, %s on %s", delayMs, spoilName(t.spoil), t.which) << delayMs << t.spoil << t.request;
+    }
     QTest::newRow("1230 ms, unspoilt") << 1230 << Spoil::None << 1;
 }
 

@@ -172,31 +172,40 @@ void SpoiltFlowTest::slowTypeAnswer_data()
     QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<int>("request");     // whose answer is spoilt
     QTest::addColumn<bool>("firstFails"); // the first try must fail: its answer is spoilt
+    QTest::addColumn<int>("delayMs");     // every type answer's
 
     // The scan's request and its two re-sends are the meter's first three requests; the
     // identification's type request and its re-sends the next three.
     for (Spoil spoil : {Spoil::BadStart, Spoil::BadSum}) {
-        QTest::addRow("queues, %s on the scan's re-send's answer", spoilName(spoil)) << BusyBehaviour::Queue << spoil << 2 << false;
+        QTest::addRow("queues, %s on the scan's re-send's answer", spoilName(spoil))
+            << BusyBehaviour::Queue << spoil << 2 << false << 1230;
         QTest::addRow("queues, %s on the identification's re-send's answer", spoilName(spoil))
-            << BusyBehaviour::Queue << spoil << 5 << false;
+            << BusyBehaviour::Queue << spoil << 5 << false << 1230;
         for (const auto &m : BusyMeters) {
             QTest::addRow("%s, %s on the first answer, connect again", m.name, spoilName(spoil))
-                << m.busy << spoil << 1 << true;
+                << m.busy << spoil << 1 << true << 1230;
+        }
+    }
+    for (int delayMs : TypeDelaysMs) {
+        for (const TypeAnswerSpoil &t : TypeAnswerSpoils) {
+            QTest::addRow("queues, %d ms, %s on %s", delayMs, spoilName(t.spoil), t.which)
+                << BusyBehaviour::Queue << t.spoil << t.request << false << delayMs;
         }
     }
 }
 
-// Every type answer comes after 1230 ms and one of them is spoilt: the window shows the meter's
-// own model, at once or after "Failed to connect device" and a second try, and an import takes
-// each record once.
+// Every type answer comes after the delay and one of them is spoilt: the window shows the
+// meter's own model, at once or after "Failed to connect device" and a second try, and an import
+// takes each record once.
 void SpoiltFlowTest::slowTypeAnswer()
 {
     QFETCH(BusyBehaviour, busy);
     QFETCH(Spoil, spoil);
     QFETCH(int, request);
     QFETCH(bool, firstFails);
+    QFETCH(int, delayMs);
 
-    const MeterScenario scenario = opmMeter(busy, {slow(onCommand(0x01), 1230), spoilt(onRequest(request), spoil, 0)});
+    const MeterScenario scenario = opmMeter(busy, {slow(onCommand(0x01), delayMs), spoilt(onRequest(request), spoil, 0)});
     FlowRig rig(scenario);
     clearIdentity();
     QVERIFY(rig.start());
