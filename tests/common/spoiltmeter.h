@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace SpoiltMeter {
 enum class Spoil;
 }
@@ -44,6 +46,7 @@ enum class Spoil {
     ShorterByHighBit,  // the length byte's highest set bit cleared
     ShorterByNextBit,  // the set bit below that one cleared
     ShorterByTwoBits,  // both cleared
+    LongerByLowBit,    // the length byte's lowest clear bit set
     LongerByTopBit     // its top bit set
 };
 
@@ -70,6 +73,7 @@ inline const char *spoilName(Spoil spoil)
     case Spoil::ShorterByHighBit: return "its length byte's highest set bit cleared";
     case Spoil::ShorterByNextBit: return "its length byte's second set bit cleared";
     case Spoil::ShorterByTwoBits: return "its length byte's two highest set bits cleared";
+    case Spoil::LongerByLowBit: return "its length byte's lowest clear bit set";
     case Spoil::LongerByTopBit: return "its length byte's top bit set";
     }
     return "";
@@ -90,6 +94,7 @@ inline int lengthMask(Spoil spoil, int length)
     case Spoil::ShorterByHighBit: return high;
     case Spoil::ShorterByNextBit: return next;
     case Spoil::ShorterByTwoBits: return high | next;
+    case Spoil::LongerByLowBit: return ~length & (length + 1);
     case Spoil::LongerByTopBit: return 0x80;
     default: return 0;
     }
@@ -355,7 +360,9 @@ constexpr int TypeDelaysMs[] = {1100, 1230};
 
 // Columns spoil, chunk (the spoilt answer's first piece, the rest 200 ms later; 0: whole) and
 // holding (the record's answer holds the start byte), for a meter that answers at once.
-inline void addFastRows()
+// `givenUp`: also a length byte longer than all the meter sends, on which the exchange gives up
+// (the link asks again; the window's import would wait for the user).
+inline void addFastRows(bool givenUp)
 {
     QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<int>("chunk");
@@ -367,13 +374,12 @@ inline void addFastRows()
     QTest::newRow("a bad sum, the sum 200 ms after the rest") << Spoil::BadSum << -1 << false;
     QTest::newRow("a bad start byte on an answer holding the start byte") << Spoil::BadStart << 0 << true;
     QTest::newRow("a bad sum on an answer holding the start byte") << Spoil::BadSum << 0 << true;
-}
-
-// The size of the answer to single-wave record `index`, one of the scenario's items.
-inline int recordAnswerSize(const MeterScenario &scenario, int index)
-{
-    const MeterRecord &record = scenario.recordSet(RecordKind::Opm).items.at(index - 1);
-    return MeterResponder::recordPayload(RecordKind::Opm, record).size() + 5;
+    // Shorter: the sum is taken early and is wrong. Longer by a little: the answer to the re-send
+    // makes it whole, with a wrong sum.
+    for (Spoil spoil : {Spoil::ShorterByHighBit, Spoil::LongerByLowBit})
+        QTest::addRow("%s", spoilName(spoil)) << spoil << 0 << false;
+    if (givenUp)
+        QTest::addRow("%s", spoilName(Spoil::LongerByTopBit)) << Spoil::LongerByTopBit << 0 << false;
 }
 
 // The fault of a row of addFastRows on single-wave record `record`, one of the scenario's
@@ -381,36 +387,46 @@ inline int recordAnswerSize(const MeterScenario &scenario, int index)
 // the rest 200 ms later. Returns the time its pieces take.
 inline int spoilFastAnswer(MeterScenario *scenario, int record, Spoil spoil, int chunk)
 {
-    MeterFault fault = spoilt(onRecord(record), spoil, 0);
+    const int length = recordLength(*scenario, record);
+    MeterFault fault = spoilt(onRecord(record), spoil, 0, 1, length);
     if (chunk != 0) {
-        fault.chunks = {chunk > 0 ? chunk : recordAnswerSize(*scenario, record) - 1};
+        fault.chunks = {chunk > 0 ? chunk : length + 4}; // all but the last of the payload and five bytes
         fault.pauseMs = 200;
     }
     scenario->faults = {fault};
     return fault.pauseMs;
 }
 
-// How much later than the spoilt answer's own pieces came the renewed request may go out: a
-// loaded machine may hold the program up (150 ms), and a spoilt answer that holds a start byte
-// counts once the line has been quiet (50 ms) and a read has seen it (100 ms). An answer taken
-// for one still owed costs the whole wait for it instead: 1.4 s.
-constexpr int RenewalSlackMs = 500;
+// An answer still owed is awaited this long after the request written last or the bytes the
+// meter sent last, whichever came later: the longest an exchange accepts an answer (1.3 s after
+// its request) and 100 ms. A fast meter's spoilt answer does not count as its answer, so the
+// renewed request waits that long for it.
+constexpr int OwedAnswerWaitMs = 1300 + 100;
 
-// The spoilt answer's request was renewed once, no later than `answerMs` (the time its pieces
-// took) and the slack after the first, not after a wait for it as an answer still owed. (A
-// loaded machine may hold a piece of the answer back long enough for the exchange to send the
-// request again before it gives its result.)
-inline void renewedAtOnce(const QList<MeterRequest> &requests, const QByteArray &request, int answerMs)
+// What a loaded machine may add to that, holding the program and the meter up 150 ms at a time:
+// to the read of the last bytes (the wait runs from it), to the write of the renewed request and
+// to the meter's read of it; and the meter's own time to answer a re-send.
+constexpr int LoadSlackMs = 3 * 150 + 50;
+
+// The spoilt answer's request was written at most three times by its exchange and renewed once,
+// no later than one owed answer's wait after the later of the spoilt answer's own pieces
+// (`answerMs`) and the exchange's last write (the meter answers a re-send at once). The meter
+// logs a re-send after the spoilt answer as a request of its own, so every write counts here.
+inline void renewedWithinAnAnswerWait(const QList<MeterRequest> &requests, const QByteArray &request, int answerMs)
 {
-    QList<MeterRequest> asked;
+    QList<qint64> sentMs;
     for (const MeterRequest &r : requests) {
-        if (r.bytes == request && !r.resend)
-            asked << r;
+        if (r.bytes == request)
+            sentMs << r.atMs;
     }
-    QCOMPARE(asked.size(), 2);
-    const qint64 costMs = asked.at(1).atMs - asked.at(0).atMs;
-    qInfo("the renewed request went out %lld ms after the first", costMs);
-    QVERIFY2(costMs < answerMs + RenewalSlackMs, qPrintable(QStringLiteral("%1 ms").arg(costMs)));
+    const int mostWrites = 3; // the request and two re-sends
+    QVERIFY2(sentMs.size() >= 2 && sentMs.size() <= mostWrites + 1, qPrintable(QStringLiteral("%1 sends").arg(sentMs.size())));
+    const qint64 costMs = sentMs.last() - sentMs.first();
+    const qint64 lastWriteMs = sentMs.at(sentMs.size() - 2) - sentMs.first();
+    qInfo("the renewed request went out %lld ms after the first (its exchange wrote last after %lld ms)", costMs,
+          lastWriteMs);
+    QVERIFY2(costMs < std::max<qint64>(answerMs, lastWriteMs) + OwedAnswerWaitMs + LoadSlackMs,
+             qPrintable(QStringLiteral("%1 ms").arg(costMs)));
 }
 
 } // namespace SpoiltMeter

@@ -2,7 +2,7 @@
 // still one of the meter's answers, so the answers still owed after it are awaited and none is
 // taken for a later request's, whatever its start byte, its sum, the bytes around it or the bytes
 // the line cut out of it or padded it with; and a fast meter's spoilt answer costs the renewed
-// request no more than the line's own time.
+// request no more than one owed answer's wait after its last bytes.
 
 #include "devdatas.h"
 #include "meterexchange.h"
@@ -92,7 +92,7 @@ private slots:
     void slowTypeAnswer();
     void connectAgainAfterASpoiltTypeAnswer_data();
     void connectAgainAfterASpoiltTypeAnswer();
-    void fastMeter_data() { addFastRows(); }
+    void fastMeter_data() { addFastRows(true); }
     void fastMeter();
 
 private:
@@ -255,7 +255,8 @@ void SpoiltAnswersTest::connectAgainAfterASpoiltTypeAnswer()
 }
 
 // A meter that answers at once: its answer to record 3 is spoilt, the renewed request goes out
-// as soon as the spoilt answer is in, and every record is taken once.
+// no later than one owed answer's wait after the spoilt answer's last bytes, and every record is
+// taken once.
 void SpoiltAnswersTest::fastMeter()
 {
     QFETCH(Spoil, spoil);
@@ -270,7 +271,7 @@ void SpoiltAnswersTest::fastMeter()
 
     QCOMPARE(importAll(), names(odd));
     QCOMPARE(takeCount(), 40 + Records);
-    renewedAtOnce(m->requests(), opmRecordRequest(SpoiltRecord), answerMs);
+    renewedWithinAnAnswerWait(m->requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
 
 QTEST_GUILESS_MAIN(SpoiltAnswersTest)

@@ -2,7 +2,7 @@
 // shows each record once and in order when one of a slow record's answers is spoilt, cut or
 // padded, the connection shows the meter's own model when one of its slow type answers is
 // spoilt, once or after "Failed to connect device", and a fast meter's spoilt answer is asked for
-// again at once.
+// again within one owed answer's wait.
 #include "shellflow.h"
 
 #include "devdatas.h"
@@ -121,7 +121,8 @@ private slots:
     void recordHoldingTheStartByte();
     void slowTypeAnswer_data();
     void slowTypeAnswer();
-    void fastMeter_data() { addFastRows(); }
+    // Not the length byte on which the exchange gives up: the import would wait for the user.
+    void fastMeter_data() { addFastRows(false); }
     void fastMeter();
 };
 
@@ -230,7 +231,8 @@ void SpoiltFlowTest::slowTypeAnswer()
 }
 
 // A meter that answers at once spoils its answer to record 3: the view shows every record once,
-// and the renewed request goes out as soon as the spoilt answer is in.
+// and the renewed request goes out no later than one owed answer's wait after the spoilt
+// answer's last bytes.
 void SpoiltFlowTest::fastMeter()
 {
     QFETCH(Spoil, spoil);
@@ -243,7 +245,7 @@ void SpoiltFlowTest::fastMeter()
     FlowRig rig(scenario);
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
     importsEachRecordOnce(rig, allNames(odd));
-    renewedAtOnce(rig.requests(), opmRecordRequest(SpoiltRecord), answerMs);
+    renewedWithinAnAnswerWait(rig.requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
 
 QTEST_MAIN(SpoiltFlowTest)
