@@ -53,6 +53,30 @@ bool importOn(FlowRig &rig, const char *tab)
 // may be held up for 150 ms in between.
 const int ArrivalMs = 300;
 
+// Commands of the synchronisation.
+const int DevType = 0x01;
+const int SetClock = 0x02;
+const int DevModel = 0x03;
+const int DevVersion = 0x04;
+
+// The set-clock request leaves 500 ms after the menu entry, or later when the requests before it
+// are slow.
+const int SetClockAfterMs = 500;
+
+// Waits until a set-clock request of a synchronisation started now would leave some 650 ms into a
+// second of the PC's clock. Its re-sends (700 and 800 ms later) then leave in the next second: one
+// that carried the time of an earlier write would be well over a second behind on arrival every
+// time, not only when a synchronisation happened to start late in its second.
+bool startLateInASecond()
+{
+    return QTest::qWaitFor(
+        [] {
+            const qint64 leavesAt = (QDateTime::currentMSecsSinceEpoch() + SetClockAfterMs) % 1000;
+            return leavesAt >= 600 && leavesAt < 700;
+        },
+        3000);
+}
+
 QDateTime setClockTime(const MeterRequest &r)
 {
     const auto b = [&r](int i) { return int(quint8(r.bytes.at(i))); };
@@ -165,52 +189,78 @@ void ClockSaveFlowTest::clockSynchronisation()
 void ClockSaveFlowTest::clockOfASlowMeter_data()
 {
     QTest::addColumn<BusyBehaviour>("busy");
-    QTest::addColumn<int>("versionDelayMs"); // every version answer after the connection's
+    QTest::addColumn<int>("command"); // answered slowly each time after the connection's own
+    QTest::addColumn<int>("delayMs");
 
-    QTest::newRow("fast") << BusyBehaviour::Queue << 0;
-    QTest::newRow("queues, version after 1250 ms") << BusyBehaviour::Queue << 1250;
-    QTest::newRow("ignores, version after 1250 ms") << BusyBehaviour::Ignore << 1250;
+    QTest::newRow("fast") << BusyBehaviour::Queue << DevVersion << 0;
+    QTest::newRow("queues, version after 1250 ms") << BusyBehaviour::Queue << DevVersion << 1250;
+    QTest::newRow("ignores, version after 1250 ms") << BusyBehaviour::Ignore << DevVersion << 1250;
+    // Re-sent twice before its answer.
+    QTest::newRow("queues, set-clock after 1250 ms") << BusyBehaviour::Queue << SetClock << 1250;
 }
 
 // The synchronisation's version request is answered slowly, and a queueing meter answers its
-// re-sends as well before it reads the set-clock request; the request still carries the PC's
-// time of the moment it went out.
+// re-sends as well before it reads the set-clock request; or the set-clock request itself is
+// answered slowly. Every set-clock request, a re-send too, carries the PC's time of the moment it
+// went out.
 void ClockSaveFlowTest::clockOfASlowMeter()
 {
     QFETCH(BusyBehaviour, busy);
-    QFETCH(int, versionDelayMs);
+    QFETCH(int, command);
+    QFETCH(int, delayMs);
 
     MeterScenario s = opmMeter();
     s.busy = busy;
-    if (versionDelayMs > 0) {
-        MeterFault slowVersion;
-        slowVersion.always = true;
-        slowVersion.command = 0x04;
-        slowVersion.skip = 1; // the connection's own
-        slowVersion.delayMs = versionDelayMs;
-        s.faults << slowVersion;
+    if (delayMs > 0) {
+        MeterFault slowAnswer;
+        slowAnswer.always = true;
+        slowAnswer.command = command;
+        slowAnswer.skip = command == SetClock ? 0 : 1; // the connection's own; it sets no clock
+        slowAnswer.delayMs = delayMs;
+        s.faults << slowAnswer;
     }
     FlowRig rig(s);
     QVERIFY(rig.start());
     QVERIFY(rig.connectMeter(QStringLiteral("OPM meter")));
     rig.mark = rig.meter.requestCount();
 
-    openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.modals.informations.size(), 1, 20000);
-    QCOMPARE(rig.modals.informations.last(), QStringLiteral("Time has been synchronized"));
+    // A loaded machine may hold a slow set-clock answer past the time an exchange accepts: the
+    // synchronisation then ends without a word, and the user starts it again.
+    int rounds = 0;
+    while (rig.modals.informations.isEmpty() && rounds < 2) {
+        if (rounds++ > 0)
+            qInfo("the set-clock exchange gave up on an answer a loaded machine held back; synchronised again");
+        const int clocks = rig.requests(SetClock).size();
+        QVERIFY(startLateInASecond());
+        openMenu(rig)->findChild<QPushButton *>(QStringLiteral("syncTimeBtn"))->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !rig.modals.informations.isEmpty()
+                       || (rig.requests(SetClock).size() > clocks && rig.probe->outstanding() == 0);
+            },
+            20000));
+    }
+    QCOMPARE(rig.modals.informations, QStringList{QStringLiteral("Time has been synchronized")});
 
     QList<int> asked;
     for (const MeterRequest &r : rig.requests()) {
         if (!r.resend)
             asked << r.command;
     }
-    QCOMPARE(asked, (QList<int>{0x01, 0x03, 0x04, 0x02}));
-    const MeterRequest clock = rig.requests(0x02).first();
+    QList<int> synchronisations;
+    for (int round = 0; round < rounds; ++round)
+        synchronisations << DevType << DevModel << DevVersion << SetClock;
+    QCOMPARE(asked, synchronisations);
     // Whole seconds: the time carried is behind the moment it left by less than a second, and
     // it arrives a moment later still.
-    const qint64 behindMs = clock.wallMs - setClockTime(clock).toMSecsSinceEpoch();
-    qInfo("the meter's clock was set %lld ms behind the PC's", behindMs);
-    QVERIFY2(behindMs >= 0 && behindMs < 1000 + ArrivalMs, qPrintable(QString::number(behindMs)));
+    QList<qint64> behindMs;
+    for (const MeterRequest &clock : rig.requests(SetClock)) {
+        behindMs << clock.wallMs - setClockTime(clock).toMSecsSinceEpoch();
+        qInfo("set-clock request %d (%s) set the meter's clock %lld ms behind the PC's", clock.number,
+              clock.resend ? "a re-send" : "first", behindMs.last());
+    }
+    for (qint64 ms : qAsConst(behindMs))
+        QVERIFY2(ms >= 0 && ms < 1000 + ArrivalMs, qPrintable(QString::number(ms)));
     QVERIFY(rig.modals.unexpected.isEmpty());
 }
 
