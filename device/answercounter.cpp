@@ -26,6 +26,7 @@ void AnswerCounter::add(const QByteArray &bytes)
     while (front < pending.size()) {
         if (at(pending, front) != Answer::StartByte) {
             ++front;
+            ++passed;
             continue;
         }
         if (pending.size() - front < 2)
@@ -38,6 +39,7 @@ void AnswerCounter::add(const QByteArray &bytes)
             front += size;
         } else {
             ++front;
+            ++passed;
         }
     }
     pending.remove(0, front);

@@ -20,8 +20,11 @@ class AnswerCounter
 public:
     void add(const QByteArray &bytes);
     int count() const { return answers; }
+    // The bytes passed over so far: part of no sound answer.
+    int passedOver() const { return passed; }
 
 private:
     QByteArray pending; // the bytes from a start byte whose answer has not yet come whole
     int answers = 0;
+    int passed = 0;
 };

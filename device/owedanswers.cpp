@@ -20,8 +20,13 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
         return;
     lastBytesMs = atMs;
     const int before = answers.count();
+    const int passedBefore = answers.passedOver();
     answers.add(bytes);
     const int after = answers.count();
+    // Bytes that were no sound answer may have been a spoilt one, which then answered the k-th
+    // request: the sound answers are known only to come after them.
+    if (answers.passedOver() > passedBefore)
+        passedOverMs = atMs;
     for (int k = before; k < after; ++k) {
         // A meter that answers in turn answers the k-th request it got k-th, and no sooner than
         // the answer before it. When that one waited unread, it may have come long before it
@@ -30,6 +35,8 @@ void OwedAnswers::add(const QByteArray &bytes, qint64 atMs, bool timed)
             qint64 since = writes.at(k);
             if (lastAnswerMs && !lastAnswerUnread)
                 since = std::max(since, *lastAnswerMs);
+            if (passedOverMs)
+                since = std::max(since, *passedOverMs);
             slowestMs = std::max(slowestMs, atMs - since);
         }
         lastAnswerMs = atMs;

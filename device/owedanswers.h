@@ -71,6 +71,7 @@ private:
     std::optional<qint64> lastAnswerMs; // when the last answer was counted
     bool lastAnswerUnread = false;      // it was found waiting unread
     std::optional<qint64> lastBytesMs;  // when the meter last sent anything
+    std::optional<qint64> passedOverMs; // when bytes last came that were no sound answer
     qint64 slowestMs = 0;               // the longest an answer took from its request or the one before
     std::optional<qint64> lastMs;       // set when the exchange ends: no answer is awaited past it
 };

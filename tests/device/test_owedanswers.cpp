@@ -83,6 +83,10 @@ void OwedAnswersTest::waits_data()
     QTest::newRow("but renews the wait") << "w0 w700 w800 a1000 e1000 s2100" << 2 << 2100 + WaitMs << 1000 + 2 * WaitMs;
     QTest::newRow("and the answer after it still counts")
         << "w0 w700 w800 a1000 e1000 s2000 a3000" << 1 << 1000 + 2 * WaitMs << 1000 + 2 * WaitMs;
+    // The next sound answer followed the spoilt one, not the request written first: the pace
+    // is the meter's, 1000 ms, not the 2000 ms since that request.
+    QTest::newRow("and the pace after it from the spoilt answer")
+        << "w0 w700 w800 s1000 e1000 a2000 a3000" << 1 << 3000 + WaitMs << 1000 + 3 * WaitMs;
     QTest::newRow("a spoilt answer holding a start byte") << "w0 h40 e40" << 1 << 40 + WaitMs << 40 + WaitMs;
     QTest::newRow("the first bytes of an answer renew the wait")
         << "w0 w700 w800 a1000 e1000 p2300" << 2 << 2300 + WaitMs << 1000 + 2 * WaitMs;

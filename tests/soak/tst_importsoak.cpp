@@ -1,6 +1,7 @@
 // The largest import there is: 65,535 single-wave records, every index a request can carry,
-// over a line that corrupts every 97th answer, asks for a retry on every 113th and makes the
-// program reconnect half-way.
+// over a line that corrupts every 2003rd answer and one that is a retry status as well, asks
+// for a retry on every 113th and makes the program reconnect half-way. (A corrupt answer costs
+// its renewed request the wait for an answer the meter may still owe, some 1.4 s.)
 #include "shellflow.h"
 #include "soak.h"
 
@@ -14,8 +15,8 @@ const int OpmCommand = 0x06;
 const int LastIndex = 0xFFFF; // a request carries the record index in 16 bits
 const int ReconnectAt = 32768;
 
-bool corrupted(int index) { return index % 97 == 0; }
 bool retried(int index) { return index % 113 == 0; }
+bool corrupted(int index) { return index % 2003 == 0 || index == 97 * 113; }
 
 MeterScenario soakMeter()
 {
