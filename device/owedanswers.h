@@ -20,10 +20,10 @@
 // Answers carry nothing that tells which request they answer. The next one may answer the
 // request written last, or come after the answer before it from a meter that answers in turn,
 // so it is awaited `waitMs` (as long as an exchange accepts for an answer, and some slack)
-// after the later of the two; longer when the meter has shown itself slower than that (a
-// loaded machine stretches an exchange's reads, and with them the time it takes an answer
-// in), but never more than MostWaitFactor times as long. Only a sound answer counts
-// (AnswerCounter) and ends the wait for it; any other bytes that come meanwhile, a spoilt
+// after the later of that request and the last bytes the meter sent; longer when the meter has
+// shown itself slower than that (a loaded machine stretches an exchange's reads, and with them
+// the time it takes an answer in), but never more than MostWaitFactor times as long. Only a
+// sound answer counts (AnswerCounter) and ends the wait for it; any other bytes, a spoilt
 // answer or stray bytes, show the meter or the line at work and renew the wait, but never end
 // it. No answer is awaited past the time the last could come, were each as late as that
 // allows, counted from the end of the exchange: a few seconds at most, whatever the meter or
