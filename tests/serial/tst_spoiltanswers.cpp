@@ -9,6 +9,7 @@
 #include "serialfixture.h"
 #include "spoiltmeter.h"
 #include "uart.h"
+#include "wholerun.h"
 
 #include <QtTest>
 
@@ -273,6 +274,9 @@ void SpoiltAnswersTest::fastMeter()
     QCOMPARE(takeCount(), 40 + Records);
     renewedWithinAnAnswerWait(m->requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
+
+// The whole program takes some seven minutes on a loaded machine.
+static const bool wholeRunAllowed = allowWholeRun(1200);
 
 QTEST_GUILESS_MAIN(SpoiltAnswersTest)
 #include "tst_spoiltanswers.moc"

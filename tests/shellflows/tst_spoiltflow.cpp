@@ -10,6 +10,7 @@
 #include "opmform.h"
 #include "protocol.h"
 #include "spoiltmeter.h"
+#include "wholerun.h"
 
 #include <QtTest>
 
@@ -247,6 +248,9 @@ void SpoiltFlowTest::fastMeter()
     importsEachRecordOnce(rig, allNames(odd));
     renewedWithinAnAnswerWait(rig.requests(), opmRecordRequest(SpoiltRecord), answerMs);
 }
+
+// The whole program takes some seven minutes on a loaded machine.
+static const bool wholeRunAllowed = allowWholeRun(1200);
 
 QTEST_MAIN(SpoiltFlowTest)
 #include "tst_spoiltflow.moc"
