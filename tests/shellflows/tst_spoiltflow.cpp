@@ -151,9 +151,17 @@ void SpoiltFlowTest::cutOrPaddedAnswer()
     QFETCH(Spoil, spoil);
     QFETCH(int, skip);
 
-    FlowRig rig(cutOrPadded(opmMeter(BusyBehaviour::Queue, {}), record, delaysMs, spoil, skip));
+    // Record 3 named as short as the link test's, so that its length byte is 0x1e there too,
+    // which the shorter-length rows cut to 0x0e, 0x16 and 0x06.
+    MeterScenario meter = opmMeter(BusyBehaviour::Queue, {});
+    const QString shortName = QStringLiteral("R3");
+    meter.recordSet(RecordKind::Opm).items[2].name = shortName;
+    QStringList names = withNameless(allNames());
+    names[2] = shortName;
+
+    FlowRig rig(cutOrPadded(meter, record, delaysMs, spoil, skip));
     QVERIFY(rig.start() && rig.connectMeter(QStringLiteral("OPM meter")));
-    importsEachRecordOnce(rig, withNameless(allNames()));
+    importsEachRecordOnce(rig, names);
 }
 
 void SpoiltFlowTest::recordHoldingTheStartByte()
